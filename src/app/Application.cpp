@@ -1,0 +1,24 @@
+#include "app/Application.h"
+
+#include "editors/Form3.h"
+#include "editors/Form4.h"
+#include "editors/Form5.h"
+#include "mainwindow/Form1.h"
+#include "pinconfig/Form2.h"
+#include "signal/SignalStore.h"
+#include "ui/FormEvents.h"
+
+Application::Application(Platform& platform)
+    : platform_(platform), store_(std::make_unique<SignalStore>(platform)),
+      activation_(std::make_unique<FormActivation>()),
+      form2_(std::make_unique<Form2>(*store_, platform)),
+      form3_(std::make_unique<Form3>(*store_, platform)),
+      form4_(std::make_unique<Form4>(*store_, platform)),
+      form5_(std::make_unique<Form5>(*store_, platform)),
+      form1_(std::make_unique<Form1>(*store_, platform, *form2_, *form3_, *form4_, *form5_)) {
+    activation_->registerForm(form1_.get(), [this] { form1_->Form_Activate(); });
+    activation_->registerForm(form2_.get(), [this] { form2_->Form_Activate(); });
+    form1_->Form_Load();
+}
+
+Application::~Application() = default;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+class Form1;
+class Form2;
+class Form3;
+class Form4;
+class Form5;
+class FormActivation;
+class Platform;
+class SignalStore;
+
+// Owns the signal store and the five forms for the whole run, in the place of global form
+// instances. Construction runs the main window's start-up (its Load), in the current directory.
+class Application {
+public:
+    explicit Application(Platform& platform);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Platform& platform() { return platform_; }
+    SignalStore& store() { return *store_; }
+    Form1& form1() { return *form1_; }
+    Form2& form2() { return *form2_; }
+    Form3& form3() { return *form3_; }
+    Form4& form4() { return *form4_; }
+    Form5& form5() { return *form5_; }
+
+private:
+    Platform& platform_;
+    std::unique_ptr<SignalStore> store_; // about 1 MB: on the heap
+    std::unique_ptr<FormActivation> activation_;
+    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<Form3> form3_;
+    std::unique_ptr<Form4> form4_;
+    std::unique_ptr<Form5> form5_;
+    std::unique_ptr<Form1> form1_;
+};

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class DrawingSurface;
+class Platform;
+class SignalStore;
+class Form2;
+class Form3;
+class Form4;
+class Form5;
+
+using PinMenu = std::array<QAction*, 24>;
+
+// The main window: menu bar, time strip, ruler and pin traces. Its code is split by concern:
+// Form1.cpp (design, start-up, reset), Form1_files.cpp (file commands, recent files),
+// Form1_menus.cpp (pin and signal menus), Form1_view.cpp (time axis, zoom, scroll),
+// Form1_traces.cpp (pin traces), Form1_mouse.cpp (mouse selection).
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    Form1(SignalStore& store, Platform& platform, Form2& form2, Form3& form3, Form4& form4,
+          Form5& form5);
+    ~Form1() override;
+
+    // Start-up and reset.
+    void Form_Load();
+    void Form_Activate();
+    void ResetData();
+
+    // File commands and the recent-file list.
+    void ApriFile(const QString& Nome);
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
+    void mnuFileOld_Click(int Index);
+    void readRecentFiles();
+    void writeRecentFiles();
+    void addRecentFile(const QString& N);
+    // The caption of recent entry i as the list compares it (the name itself).
+    QString oldCaption(int i) const;
+
+    // Pin and signal menus.
+    void InizializzaMenu();
+    void mnuGestPref_Click();
+    void mnuGestAddDPin_Click(int Index);
+    void mnuGestAddAPin_Click(int Index);
+    void mnuGestDelPin_Click(int Index);
+    void mnuGestModPin_Click(int Index);
+    void mnuSigAddDPin_Click(int Index);
+    void mnuSigAddAPin_Click(int Index);
+    void mnuSigModPin_Click(int Index);
+
+    // Time axis, zoom and scroll.
+    void PrintBar();
+    void Form_Paint();
+    void Form_Resize();
+    void ZoomIn_Click();
+    void ZoomOut_Click();
+    void HScroll1_Change();
+
+    // Pin traces.
+    void PrintCurve();
+    void PrintPin(int16_t PortN, int16_t PinN, int16_t IndexPinWind);
+
+    // Mouse selection; X and Y are pixels of the drawing surface.
+    void Form_MouseDown(int Button, int Shift, float X, float Y);
+    void Form_MouseMove(int Button, int Shift, float X, float Y);
+    void Form_MouseUp(int Button, int Shift, float X, float Y);
+
+    // Window-level state.
+    bool documentModified = false;
+    int16_t recentCount = 0;
+    std::array<QString, 7> RecentFiles;
+    int32_t viewFrom = 0;   // first time unit of the visible window
+    int32_t viewTo = 10000; // last time unit of the visible window
+    float pixelsPerUnit = 0;
+    int16_t plotLeft = 0;
+    int16_t plotRight = 0;
+    int16_t rulerY = 35;
+    float anchorX = 0, anchorY = 0;
+    float bandX = -1, bandY = 0; // moving corner of the rubber band; bandX -1: none drawn
+    bool selecting = false;
+    QString startDirectory;
+
+    // Controls, by their design names.
+    DrawingSurface* surface = nullptr; // the client area that the view draws on
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QLabel*, 16> WaveInfo{};
+    QScrollBar* HScroll1 = nullptr;
+    QPushButton* ZoomIn = nullptr;
+    QPushButton* ZoomOut = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuFileSpaceBar1 = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuFileSpaceBar2 = nullptr;
+    std::array<QAction*, 7> mnuFileOld{};
+    QMenu* mnuGest = nullptr;
+    QAction* mnuGestPref = nullptr;
+    QAction* mnuGestSpaceBar = nullptr;
+    QMenu* mnuGestAdd = nullptr;
+    QMenu* mnuGestAddD = nullptr;
+    QMenu* mnuGestAddA = nullptr;
+    QMenu* mnuGestDel = nullptr;
+    QMenu* mnuGestMod = nullptr;
+    QMenu* mnuSig = nullptr;
+    QMenu* mnuSigAddD = nullptr;
+    QMenu* mnuSigAddA = nullptr;
+    QMenu* mnuSigMod = nullptr;
+    PinMenu mnuGestAddDPin{};
+    PinMenu mnuGestAddAPin{};
+    PinMenu mnuGestDelPin{};
+    PinMenu mnuGestModPin{};
+    PinMenu mnuSigAddDPin{};
+    PinMenu mnuSigAddAPin{};
+    PinMenu mnuSigModPin{};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createPinMenuItems();
+    void pinMenu(QMenu* menu, PinMenu& items, void (Form1::*handler)(int));
+    // The discard question when there are unsaved changes; true: go on.
+    bool askDiscard(const QString& question);
+    void setOldCaption(int i, const QString& caption);
+    void endProgram();
+
+    SignalStore& store_;
+    Platform& platform_;
+    Form2& form2_;
+    Form3& form3_;
+    Form4& form4_;
+    Form5& form5_;
+    bool ending_ = false; // the program is ending; a second close only passes through
+};

@@ -1,0 +1,44 @@
+#include "signal/SignalStore.h"
+
+#include "ui/NumberText.h"
+#include "ui/Platform.h"
+
+void SignalStore::insertPoint(int16_t port, int16_t bit, int32_t time, int16_t value) {
+    PinSlot& slot = pins[port][bit];
+    SignalPoint* pts = points[port][bit];
+    const int n = slot.pointCount;
+    if (n >= MaxPoints) {
+        platform_.messageBox(QStringLiteral("Fine un pin non può contenere più di ") +
+                                 formatSigned(MaxPoints) + QStringLiteral(" punti"),
+                             MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        if (pts[k].time == time) {
+            pts[k].value = value;
+            return;
+        }
+        if (pts[k].time > time) {
+            for (int j = n; j > k; --j)
+                pts[j] = pts[j - 1];
+            pts[k] = {value, time};
+            slot.pointCount = int16_t(n + 1);
+            return;
+        }
+    }
+    pts[n] = {value, time};
+    slot.pointCount = int16_t(n + 1);
+}
+
+void SignalStore::clearCounts() {
+    for (auto& port : pins)
+        for (PinSlot& slot : port)
+            slot.pointCount = 0;
+}
+
+QChar portLetter(int port) { return QChar(char16_t(65 + port)); }
+QChar bitDigit(int bit) { return QChar(char16_t(48 + bit)); }
+
+QString pinLetterDigit(int pinIndex) {
+    return QString(portLetter(portOf(pinIndex))) + bitDigit(bitOf(pinIndex));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class Platform;
+
+// What kind a pin is. The pin table's `type` field is a plain 16-bit code and may hold other
+// values; these are the three the program gives meaning to.
+enum PinType : int16_t { Output = 0, Input = 1, Analog = 2 };
+
+// One element of the pin table.
+struct PinSlot {
+    int16_t pointCount; // 0 ... MaxPoints; 0 means the pin is absent
+    int16_t type;       // a PinType; meaningless while pointCount is 0
+};
+
+// One element of the point table.
+struct SignalPoint {
+    int16_t value; // level from this time on: 0/1 digital, 0 ... 255 analog
+    int32_t time;  // time units, 0 ... MaxTime
+};
+
+inline constexpr int16_t MaxPoints = 5000;
+inline constexpr int32_t MaxTime = 999999;
+inline constexpr int PortCount = 3;
+inline constexpr int BitCount = 8;
+inline constexpr int PinCount = PortCount * BitCount;
+// A pin's points use slots 0 ... MaxPoints - 1; the extra slot takes the loader's excess point.
+inline constexpr int SlotsPerPin = MaxPoints + 1;
+
+// The one document: the pin table and the point table, fixed in size for the whole run.
+// Every window reads and writes the tables directly.
+class SignalStore {
+public:
+    explicit SignalStore(Platform& platform) : platform_(platform) {}
+    SignalStore(const SignalStore&) = delete;
+    SignalStore& operator=(const SignalStore&) = delete;
+
+    PinSlot pins[PortCount][BitCount]{};
+    SignalPoint points[PortCount][BitCount][SlotsPerPin]{};
+
+    // Adds (time, value) to the pin keeping time order, or replaces the value of the first point
+    // at that time. A pin already holding MaxPoints points refuses with a warning box, also for
+    // a time it holds. Checks no range of its arguments.
+    void insertPoint(int16_t port, int16_t bit, int32_t time, int16_t value);
+
+    // Every pin absent; types and points stay in the tables, unreachable.
+    void clearCounts();
+
+    PinSlot& pin(int pinIndex) { return pins[pinIndex / BitCount][pinIndex % BitCount]; }
+    const PinSlot& pin(int pinIndex) const { return pins[pinIndex / BitCount][pinIndex % BitCount]; }
+
+private:
+    Platform& platform_;
+};
+
+inline constexpr int pinIndexOf(int port, int bit) { return port * BitCount + bit; }
+inline constexpr int portOf(int pinIndex) { return pinIndex / BitCount; }
+inline constexpr int bitOf(int pinIndex) { return pinIndex % BitCount; }
+
+// "A", "B", "C" for ports 0 ... 2 and "0" ... "7" for bits.
+QChar portLetter(int port);
+QChar bitDigit(int bit);
+// The pin's letter and digit: pin index 11 gives "B3".
+QString pinLetterDigit(int pinIndex);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+// Indices of the standard 16-colour palette that the program draws with.
+inline constexpr int16_t ColourBlack = 0;
+inline constexpr int16_t ColourLightBlue = 9;
+inline constexpr int16_t ColourLightMagenta = 13;
+inline constexpr int16_t ColourBrightWhite = 15;
+
+QColor paletteColour(int16_t index);
+
+// One thing drawn on the surface since the last clear. Coordinates are pixels of the inner area,
+// y growing downwards.
+struct Primitive {
+    enum class Kind : uint8_t { Line, Box };
+    Kind kind;
+    bool dotted;
+    int16_t colour;
+    int16_t width;
+    float x1, y1, x2, y2;
+    bool operator==(const Primitive&) const = default;
+};
+
+// The main window's client area: a white widget that keeps the list of lines and rectangle
+// outlines drawn since the last clear and paints that list. Child controls sit on it.
+class DrawingSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingSurface(QWidget* parent = nullptr);
+
+    void clear();
+    void setDrawWidth(int16_t width) { drawWidth_ = width; }
+    int16_t drawWidth() const { return drawWidth_; }
+    void setDotted(bool dotted) { dotted_ = dotted; }
+    bool dotted() const { return dotted_; }
+    void line(float x1, float y1, float x2, float y2, int16_t colour);
+    void box(float x1, float y1, float x2, float y2, int16_t colour);
+
+    // Inner size in pixels.
+    int innerWidth() const { return width(); }
+    int innerHeight() const { return height(); }
+
+    const std::vector<Primitive>& primitives() const { return primitives_; }
+
+    // Asks for a full redraw: the next paint first emits redrawRequested, whose handler draws
+    // the whole view again, then paints the list. Plain drawing only paints the list.
+    void requestRedraw();
+    bool redrawPending() const { return redrawPending_; }
+
+    // Paints the list with a painter of any device (the widget, or an image in benchmarks).
+    void paintPrimitives(QPainter& painter) const;
+
+signals:
+    void redrawRequested();
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, float x, float y);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void scheduleUpdate();
+
+    std::vector<Primitive> primitives_;
+    // Scratch buffer for batching connected lines into polylines while painting.
+    mutable std::vector<QPointF> polyline_;
+    int16_t drawWidth_ = 1;
+    bool dotted_ = false;
+    bool redrawPending_ = true;
+    bool updateScheduled_ = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Buttons and icons of a message box, and the answer codes it returns.
+enum class MsgButtons { Ok, YesNo, OkCancel };
+enum class MsgIcon { Warning, Question, Information };
+inline constexpr int16_t AnswerOk = 1;
+inline constexpr int16_t AnswerCancel = 2;
+inline constexpr int16_t AnswerYes = 6;
+inline constexpr int16_t AnswerNo = 7;
+
+inline const QString AppTitle = QStringLiteral("Velkaro");
+
+// File dialog flags, as the file commands pass them.
+inline constexpr int DialogOverwritePrompt = 2;
+inline constexpr int DialogPathMustExist = 2048;
+inline constexpr int DialogFileMustExist = 4096;
+
+// The file chosen in a file dialog; both names are empty when the dialog was cancelled.
+struct FileChoice {
+    QString fullName;
+    QString bareName;
+    bool cancelled() const { return fullName.isEmpty(); }
+};
+
+// Every service that puts the program in front of the person at the screen. The forms reach it
+// through the application object; tests substitute a scripted one.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Shows a modal box and returns the answer code. The first button is the default one.
+    virtual int16_t messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                               const QString& title = AppTitle) = 0;
+    virtual void beep() = 0;
+    // `filter` is in the form "Name|*.a;*.b|Other|*.c".
+    virtual FileChoice openFileDialog(const QString& filter, int flags) = 0;
+    virtual FileChoice saveFileDialog(const QString& filter, int flags) = 0;
+    // Ends the program once the current handler returns.
+    virtual void endProgram() = 0;
+};
+
+// "Pin File|*.in;*.out|Pin Input File|*.in" -> "Pin File (*.in *.out);;Pin Input File (*.in)".
+QString qtFilterFromDesign(const QString& filter);

@@ -1,0 +1,103 @@
+#include "ui/QtPlatform.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+QString qtFilterFromDesign(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+int16_t QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                               const QString& title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    // A carriage return separates lines in the program's texts.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
+    box.setTextFormat(Qt::PlainText);
+    switch (icon) {
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    switch (buttons) {
+    case MsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case MsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return AnswerYes;
+    case QMessageBox::No:
+        return AnswerNo;
+    case QMessageBox::Cancel:
+        return AnswerCancel;
+    case QMessageBox::Ok:
+        return AnswerOk;
+    default:
+        // Escape on a Yes/No box closes it without a choice: that is a No.
+        return buttons == MsgButtons::YesNo ? AnswerNo
+                                            : (buttons == MsgButtons::OkCancel ? AnswerCancel
+                                                                               : AnswerOk);
+    }
+}
+
+void QtPlatform::beep() { QApplication::beep(); }
+
+static FileChoice choiceFrom(const QString& fullName) {
+    if (fullName.isEmpty())
+        return {};
+    return {QFileInfo(fullName).absoluteFilePath(), QFileInfo(fullName).fileName()};
+}
+
+FileChoice QtPlatform::openFileDialog(const QString& filter, int flags) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode((flags & DialogFileMustExist) ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+    dialog.setNameFilter(qtFilterFromDesign(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return choiceFrom(dialog.selectedFiles().constFirst());
+}
+
+FileChoice QtPlatform::saveFileDialog(const QString& filter, int flags) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(qtFilterFromDesign(filter));
+    if (!(flags & DialogOverwritePrompt))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return choiceFrom(dialog.selectedFiles().constFirst());
+}
+
+void QtPlatform::endProgram() { QCoreApplication::quit(); }

@@ -1,0 +1,28 @@
+#include "support/AppFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+AppFixture::AppFixture(const QByteArray* velkaroDat) : previousDirectory_(QDir::currentPath()) {
+    QDir::setCurrent(dir.path());
+    if (velkaroDat)
+        writeFile(QStringLiteral("Velkaro.dat"), *velkaroDat);
+    app = std::make_unique<Application>(platform);
+}
+
+AppFixture::~AppFixture() {
+    app.reset();
+    QDir::setCurrent(previousDirectory_);
+}
+
+QString AppFixture::writeFile(const QString& name, const QByteArray& bytes) const {
+    const QString p = path(name);
+    QFile file(p);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return p;
+}
+
+QString fixture(const QString& name) {
+    return QStringLiteral(VELKARO_FIXTURES "/") + name;
+}

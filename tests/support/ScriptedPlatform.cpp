@@ -1,0 +1,45 @@
+#include "support/ScriptedPlatform.h"
+
+#include <QFileInfo>
+
+int16_t ScriptedPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                     const QString& title) {
+    boxes.append({text, buttons, icon, title});
+    if (buttons == MsgButtons::Ok)
+        return AnswerOk;
+    if (answers.isEmpty()) {
+        unexpected << QStringLiteral("box: ") + text;
+        return buttons == MsgButtons::YesNo ? AnswerNo : AnswerCancel;
+    }
+    return answers.dequeue();
+}
+
+static FileChoice scriptedChoice(ScriptedPlatform& p, const QString& filter, int flags) {
+    p.dialogFilters << filter;
+    p.dialogFlags << flags;
+    if (p.files.isEmpty()) {
+        p.unexpected << QStringLiteral("file dialog: ") + filter;
+        return {};
+    }
+    const QString name = p.files.dequeue();
+    if (name.isEmpty())
+        return {};
+    return {name, QFileInfo(name).fileName()};
+}
+
+FileChoice ScriptedPlatform::openFileDialog(const QString& filter, int flags) {
+    return scriptedChoice(*this, filter, flags);
+}
+
+FileChoice ScriptedPlatform::saveFileDialog(const QString& filter, int flags) {
+    return scriptedChoice(*this, filter, flags);
+}
+
+void ScriptedPlatform::clearRecord() {
+    boxes.clear();
+    dialogFilters.clear();
+    dialogFlags.clear();
+    unexpected.clear();
+    beeps = 0;
+    ends = 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/Platform.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+// A platform that records every box and answers from queues, in place of the person at the
+// screen. A box or dialog nobody scripted is recorded in `unexpected`; tests check it is empty.
+class ScriptedPlatform : public Platform {
+public:
+    struct Box {
+        QString text;
+        MsgButtons buttons;
+        MsgIcon icon;
+        QString title;
+    };
+
+    int16_t messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                       const QString& title = AppTitle) override;
+    void beep() override { ++beeps; }
+    FileChoice openFileDialog(const QString& filter, int flags) override;
+    FileChoice saveFileDialog(const QString& filter, int flags) override;
+    void endProgram() override { ++ends; }
+
+    // Answers for the next boxes. A box of OK alone needs no answer: it gets AnswerOk.
+    QQueue<int16_t> answers;
+    // Names the next file dialogs return; an empty name is a cancel.
+    QQueue<QString> files;
+
+    QList<Box> boxes;
+    QStringList dialogFilters;
+    QList<int> dialogFlags;
+    QStringList unexpected;
+    int beeps = 0;
+    int ends = 0;
+
+    // Forgets what was recorded so far (not the queued answers).
+    void clearRecord();
+};
