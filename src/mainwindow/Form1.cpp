@@ -77,10 +77,10 @@ void Form1::createControls() {
         font.setPointSize(12);
         Label2->setFont(font);
     }
-    Label1 = makeLabel(surface, QStringLiteral("Label1"), QStringLiteral("Label1"), 120, 480, 975,
-                       255);
-    Label3 = makeLabel(surface, QStringLiteral("Label3"), QStringLiteral("Label3"), 120, 720, 975,
-                       255);
+    Label1 =
+        makeLabel(surface, QStringLiteral("Label1"), QStringLiteral("Label1"), 120, 480, 975, 255);
+    Label3 =
+        makeLabel(surface, QStringLiteral("Label3"), QStringLiteral("Label3"), 120, 720, 975, 255);
     for (int i = 0; i < 16; ++i) {
         WaveInfo[size_t(i)] =
             makeLabel(surface, QStringLiteral("WaveInfo(%1)").arg(i), QStringLiteral("WaveInfo"),

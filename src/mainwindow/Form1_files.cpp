@@ -16,7 +16,7 @@ namespace {
 const QString OpenFilter =
     QStringLiteral("Pin File|*.in;*.out|Pin Input File|*.in|Pin Output File|*.out");
 const QString SaveFilter = QStringLiteral("Pin Input File|*.in|Pin Output File|*.out");
-constexpr int OpenFlags = DialogFileMustExist;                        // 4096
+constexpr int OpenFlags = DialogFileMustExist;                         // 4096
 constexpr int SaveFlags = DialogOverwritePrompt | DialogPathMustExist; // 2050
 const QString NewQuestion = QStringLiteral("Creo un nuovo file senza salvare quello corrente ?");
 const QString OpenQuestion =
@@ -78,7 +78,9 @@ void Form1::mnuFileSaveAs_Click() {
     documentModified = false;
 }
 
-void Form1::mnuFileExit_Click() { endProgram(); }
+void Form1::mnuFileExit_Click() {
+    endProgram();
+}
 
 void Form1::mnuFileOld_Click(int Index) {
     const QString N = RecentFiles[size_t(Index)];
@@ -106,7 +108,9 @@ void Form1::mnuFileOld_Click(int Index) {
     mnuFileOld[size_t(recentCount)]->setVisible(false);
 }
 
-QString Form1::oldCaption(int i) const { return mnuFileOld[size_t(i)]->data().toString(); }
+QString Form1::oldCaption(int i) const {
+    return mnuFileOld[size_t(i)]->data().toString();
+}
 
 void Form1::setOldCaption(int i, const QString& caption) {
     mnuFileOld[size_t(i)]->setData(caption);
@@ -141,8 +145,9 @@ void Form1::readRecentFiles() {
 void Form1::writeRecentFiles() {
     // The file dialogs may have changed the current directory.
     QDir::setCurrent(startDirectory);
-    writeRecentFileList(QDir(startDirectory).filePath(QStringLiteral("Velkaro.dat")),
-                        std::vector<QString>(RecentFiles.begin(), RecentFiles.begin() + recentCount));
+    writeRecentFileList(
+        QDir(startDirectory).filePath(QStringLiteral("Velkaro.dat")),
+        std::vector<QString>(RecentFiles.begin(), RecentFiles.begin() + recentCount));
 }
 
 void Form1::ApriFile(const QString& Nome) {

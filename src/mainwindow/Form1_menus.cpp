@@ -14,7 +14,9 @@ namespace {
 
 const QString Nessuno = QStringLiteral("Nessuno");
 
-bool isPlaceholder(const QAction* item) { return item->text() == Nessuno; }
+bool isPlaceholder(const QAction* item) {
+    return item->text() == Nessuno;
+}
 
 void showItem(QAction* item, const QString& caption) {
     item->setText(caption);
@@ -160,24 +162,27 @@ void Form1::mnuGestModPin_Click(int Index) {
 }
 
 void Form1::mnuSigAddDPin_Click(int Index) {
-    showEditor(form3_, QStringLiteral("Aggiungi valore digitale (PIN ") + pinLetterDigit(Index) +
-                           QLatin1Char(')'),
+    showEditor(form3_,
+               QStringLiteral("Aggiungi valore digitale (PIN ") + pinLetterDigit(Index) +
+                   QLatin1Char(')'),
                Index, form3_.Tag);
     documentModified = true;
 }
 
 void Form1::mnuSigAddAPin_Click(int Index) {
-    showEditor(form4_, QStringLiteral("Aggiungi valore analagico (PIN ") + pinLetterDigit(Index) +
-                           QLatin1Char(')'),
+    showEditor(form4_,
+               QStringLiteral("Aggiungi valore analagico (PIN ") + pinLetterDigit(Index) +
+                   QLatin1Char(')'),
                Index, form4_.Tag);
     documentModified = true;
 }
 
 void Form1::mnuSigModPin_Click(int Index) {
-    const QString kind = store_.pin(Index).type == Analog ? QStringLiteral("analogici")
-                                                          : QStringLiteral("digitali");
-    showEditor(form5_, QStringLiteral("Modifica valori ") + kind + QStringLiteral(" (PIN ") +
-                           pinLetterDigit(Index) + QLatin1Char(')'),
+    const QString kind =
+        store_.pin(Index).type == Analog ? QStringLiteral("analogici") : QStringLiteral("digitali");
+    showEditor(form5_,
+               QStringLiteral("Modifica valori ") + kind + QStringLiteral(" (PIN ") +
+                   pinLetterDigit(Index) + QLatin1Char(')'),
                Index, form5_.Tag);
     documentModified = true;
 }

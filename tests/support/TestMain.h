@@ -16,5 +16,5 @@ struct TestRegistration {
     }
 };
 
-#define VELKARO_TEST(Class)                                                                      \
+#define VELKARO_TEST(Class)                                                                        \
     static const TestRegistration registration##Class([] { return std::make_unique<Class>(); })
