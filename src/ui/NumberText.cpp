@@ -98,8 +98,11 @@ double valueOfText(QStringView text) {
         }
         bool expDigit = false;
         while (cur.peek().isDigit() && cur.peek().unicode() < 128) {
-            // A huge exponent only needs to stay huge; keep the text short.
-            if (exponent.size() < 8)
+            // A huge exponent only needs to stay huge; keep the text short. Leading zeros
+            // carry nothing.
+            const bool leadingZero = cur.peek() == QLatin1Char('0') &&
+                                     (exponent == "e" || exponent == "e+" || exponent == "e-");
+            if (!leadingZero && exponent.size() < 8)
                 exponent += char(cur.peek().unicode());
             expDigit = true;
             cur.next();

@@ -1,0 +1,122 @@
+// Loading, saving and sorting the largest legal document: 24 pins of 5000 points each.
+#include "files/PinFile.h"
+#include "signal/SignalStore.h"
+#include "ui/Platform.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// Nothing here shows a box: the loads are free of errors and no point is inserted.
+class SilentPlatform : public Platform {
+public:
+    int16_t messageBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
+        return AnswerOk;
+    }
+    void beep() override {}
+    FileChoice openFileDialog(const QString&, int) override { return {}; }
+    FileChoice saveFileDialog(const QString&, int) override { return {}; }
+    void endProgram() override {}
+};
+
+constexpr int64_t DocumentPoints = int64_t(PinCount) * MaxPoints;
+
+// Every pin full, of every type, with times rising (or falling) over the whole range.
+std::unique_ptr<SignalStore> largestDocument(Platform& platform, bool falling) {
+    auto store = std::make_unique<SignalStore>(platform);
+    for (int i = 0; i < PinCount; ++i) {
+        PinSlot& slot = store->pin(i);
+        slot.pointCount = MaxPoints;
+        slot.type = int16_t(i % 3);
+        for (int k = 0; k < MaxPoints; ++k) {
+            const int step = falling ? MaxPoints - 1 - k : k;
+            store->points[portOf(i)][bitOf(i)][k] = {
+                int16_t(slot.type == Analog ? (k * 37) % 256 : k % 2), int32_t(step * 199 + i)};
+        }
+    }
+    return store;
+}
+
+void BM_SavePinFile(benchmark::State& state) {
+    SilentPlatform platform;
+    const auto store = largestDocument(platform, false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.out"));
+    for (auto _ : state) {
+        if (!writePinFile(*store, path))
+            state.SkipWithError("write failed");
+    }
+    state.SetItemsProcessed(state.iterations() * DocumentPoints);
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_SavePinFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPinFile(benchmark::State& state) {
+    SilentPlatform platform;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.in"));
+    writePinFile(*largestDocument(platform, false), path);
+    auto store = std::make_unique<SignalStore>(platform);
+    for (auto _ : state) {
+        store->clearCounts();
+        const PinFileLoad load = readPinFile(*store, path);
+        if (!load.readable || load.errors != 0)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(store->points);
+    }
+    state.SetItemsProcessed(state.iterations() * DocumentPoints);
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_LoadPinFile)->Unit(benchmark::kMillisecond);
+
+// Files far beyond any legal document must still load in time linear in their size: 50 MB of
+// lines (most beyond the 5000 a pin holds) and one line of 10 MB.
+void BM_LoadOversizedFile(benchmark::State& state) {
+    SilentPlatform platform;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("oversized.in"));
+    const qsizetype size = qsizetype(state.range(1)) << 20;
+    QByteArray content;
+    if (state.range(0) == 0) {
+        while (content.size() < size)
+            content += "PIN PC7 -A 200 " + QByteArray::number(content.size() % 999983) + "\r\n";
+    } else {
+        content = "PIN PC7 -A 200 10" + QByteArray(size, 'x');
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        state.SkipWithError("cannot write the file");
+    file.close();
+    auto store = std::make_unique<SignalStore>(platform);
+    for (auto _ : state) {
+        store->clearCounts();
+        benchmark::DoNotOptimize(readPinFile(*store, path));
+    }
+    state.SetBytesProcessed(state.iterations() * content.size());
+}
+// Arguments: 0 = many lines, 1 = one line; size in MiB.
+BENCHMARK(BM_LoadOversizedFile)->Args({0, 50})->Args({1, 10})->Unit(benchmark::kMillisecond);
+
+// The sort after a load; arg 1: every pin in falling time order, arg 0: already in order.
+void BM_SortPins(benchmark::State& state) {
+    SilentPlatform platform;
+    const auto source = largestDocument(platform, state.range(0) != 0);
+    auto store = std::make_unique<SignalStore>(platform);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy_n(&source->points[0][0][0], PinCount * SlotsPerPin, &store->points[0][0][0]);
+        std::copy_n(&source->pins[0][0], PinCount, &store->pins[0][0]);
+        state.ResumeTiming();
+        sortPins(*store);
+        benchmark::DoNotOptimize(store->points);
+    }
+    state.SetItemsProcessed(state.iterations() * DocumentPoints);
+}
+BENCHMARK(BM_SortPins)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
