@@ -36,8 +36,12 @@ void SignalStore::clearCounts() {
             slot.pointCount = 0;
 }
 
-QChar portLetter(int port) { return QChar(char16_t(65 + port)); }
-QChar bitDigit(int bit) { return QChar(char16_t(48 + bit)); }
+QChar portLetter(int port) {
+    return QChar(char16_t(65 + port));
+}
+QChar bitDigit(int bit) {
+    return QChar(char16_t(48 + bit));
+}
 
 QString pinLetterDigit(int pinIndex) {
     return QString(portLetter(portOf(pinIndex))) + bitDigit(bitOf(pinIndex));

@@ -49,15 +49,23 @@ public:
     void clearCounts();
 
     PinSlot& pin(int pinIndex) { return pins[pinIndex / BitCount][pinIndex % BitCount]; }
-    const PinSlot& pin(int pinIndex) const { return pins[pinIndex / BitCount][pinIndex % BitCount]; }
+    const PinSlot& pin(int pinIndex) const {
+        return pins[pinIndex / BitCount][pinIndex % BitCount];
+    }
 
 private:
     Platform& platform_;
 };
 
-inline constexpr int pinIndexOf(int port, int bit) { return port * BitCount + bit; }
-inline constexpr int portOf(int pinIndex) { return pinIndex / BitCount; }
-inline constexpr int bitOf(int pinIndex) { return pinIndex % BitCount; }
+inline constexpr int pinIndexOf(int port, int bit) {
+    return port * BitCount + bit;
+}
+inline constexpr int portOf(int pinIndex) {
+    return pinIndex / BitCount;
+}
+inline constexpr int bitOf(int pinIndex) {
+    return pinIndex % BitCount;
+}
 
 // "A", "B", "C" for ports 0 ... 2 and "0" ... "7" for bits.
 QChar portLetter(int port);

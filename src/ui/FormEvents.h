@@ -36,8 +36,7 @@ private:
 class FocusEvents : public QObject {
     Q_OBJECT
 public:
-    FocusEvents(QWidget* control, std::function<void()> gotFocus,
-                std::function<void()> lostFocus);
+    FocusEvents(QWidget* control, std::function<void()> gotFocus, std::function<void()> lostFocus);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

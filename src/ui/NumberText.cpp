@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -137,10 +137,16 @@ template <typename Int> static std::optional<Int> toInt(double value) {
     return static_cast<Int>(r);
 }
 
-std::optional<int16_t> toInt16(double value) { return toInt<int16_t>(value); }
-std::optional<int32_t> toInt32(double value) { return toInt<int32_t>(value); }
+std::optional<int16_t> toInt16(double value) {
+    return toInt<int16_t>(value);
+}
+std::optional<int32_t> toInt32(double value) {
+    return toInt<int32_t>(value);
+}
 
-QString formatPlain(qint64 value) { return QString::number(value); }
+QString formatPlain(qint64 value) {
+    return QString::number(value);
+}
 
 QString formatSigned(qint64 value) {
     return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value);

@@ -19,8 +19,12 @@ std::optional<int16_t> toInt16(double value);
 std::optional<int32_t> toInt32(double value);
 
 // Same conversions, for the many places that clamp nothing and know the value fits.
-inline int16_t roundToInt16(double value) { return toInt16(value).value_or(0); }
-inline int32_t roundToInt32(double value) { return toInt32(value).value_or(0); }
+inline int16_t roundToInt16(double value) {
+    return toInt16(value).value_or(0);
+}
+inline int32_t roundToInt32(double value) {
+    return toInt32(value).value_or(0);
+}
 
 // Decimal text without blanks: 5 -> "5", -5 -> "-5".
 QString formatPlain(qint64 value);

@@ -63,13 +63,15 @@ int16_t QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon 
         return AnswerOk;
     default:
         // Escape on a Yes/No box closes it without a choice: that is a No.
-        return buttons == MsgButtons::YesNo ? AnswerNo
-                                            : (buttons == MsgButtons::OkCancel ? AnswerCancel
-                                                                               : AnswerOk);
+        return buttons == MsgButtons::YesNo
+                   ? AnswerNo
+                   : (buttons == MsgButtons::OkCancel ? AnswerCancel : AnswerOk);
     }
 }
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::beep() {
+    QApplication::beep();
+}
 
 static FileChoice choiceFrom(const QString& fullName) {
     if (fullName.isEmpty())
@@ -100,4 +102,6 @@ FileChoice QtPlatform::saveFileDialog(const QString& filter, int flags) {
     return choiceFrom(dialog.selectedFiles().constFirst());
 }
 
-void QtPlatform::endProgram() { QCoreApplication::quit(); }
+void QtPlatform::endProgram() {
+    QCoreApplication::quit();
+}
