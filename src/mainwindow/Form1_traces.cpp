@@ -1,5 +1,58 @@
 #include "mainwindow/Form1.h"
 
-// Placeholder until the traces are built.
-void Form1::PrintCurve() {}
-void Form1::PrintPin(int16_t, int16_t, int16_t) {}
+#include "mainwindow/Form1View.h"
+#include "mainwindow/Traces.h"
+#include "pinconfig/Form2.h"
+#include "signal/SignalStore.h"
+#include "ui/DrawingSurface.h"
+#include "ui/NumberText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVariant>
+
+void setLabelCaption(QLabel* label, const QString& caption) {
+    label->setProperty("caption", caption);
+    QString shown = caption;
+    label->setText(shown.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+QString labelCaption(const QLabel* label) {
+    return label->property("caption").toString();
+}
+
+void Form1::PrintCurve() {
+    // Which pins are drawn, and their order, live only in the configuration dialog.
+    std::array<PinDisplay, PinCount> pins;
+    for (size_t i = 0; i < pins.size(); ++i)
+        pins[i] = {form2_.Check1[i]->isEnabled(), form2_.Check1[i]->isChecked(),
+                   valueOfText(form2_.Text1[i]->text())};
+    const std::array<int16_t, PinCount> rows = traceRows(pins);
+
+    std::array<bool, 16> used{};
+    for (int i = 0; i < PinCount; ++i) {
+        const int16_t r = rows[size_t(i)];
+        if (r == 0)
+            continue;
+        PrintPin(int16_t(portOf(i)), int16_t(bitOf(i)), r);
+        used[size_t(r)] = true;
+    }
+    // Every label is hidden but those of used rows; setting each once spares a hide and show.
+    for (size_t r = 0; r < used.size(); ++r)
+        WaveInfo[r]->setVisible(used[r]);
+}
+
+void Form1::PrintPin(int16_t PortN, int16_t PinN, int16_t IndexPinWind) {
+    const PinSlot& slot = store_.pins[PortN][PinN];
+    const int16_t colour = traceColour(slot.type);
+
+    QLabel* label = WaveInfo[size_t(IndexPinWind)];
+    label->move(label->x(), labelTop(rulerY, IndexPinWind));
+    setLabelCaption(label, waveCaption(PortN, PinN, slot.type));
+
+    traceLines(store_.points[PortN][PinN], slot.pointCount, slot.type, viewGeometryOf(*this),
+               IndexPinWind, [this, colour](float x1, float y1, float x2, float y2) {
+                   surface->line(x1, y1, x2, y2, colour);
+               });
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "mainwindow/Form1.h"
+#include "mainwindow/TimeAxis.h"
+
+class QLabel;
+class QString;
+
+// Helpers shared by the view's source files of Form1 (time axis, traces, mouse).
+
+// The geometry the last PrintBar left in the window's members.
+inline ViewGeometry viewGeometryOf(const Form1& form) {
+    return {form.viewFrom, form.viewTo,    form.pixelsPerUnit,
+            form.plotLeft, form.plotRight, form.rulerY};
+}
+
+// Fits HScroll1's page, maximum and step to the current window; its value is left alone. A
+// maximum lowered below the value makes the scroll bar pull the value down, which runs
+// HScroll1_Change (and a redraw) before this returns.
+void fitScrollBar(Form1& form);
+
+// A label caption may hold a carriage return, which stands for a line break. The caption
+// itself is kept in the label's "caption" property; the label shows it on two lines.
+void setLabelCaption(QLabel* label, const QString& caption);
+QString labelCaption(const QLabel* label);
