@@ -1,5 +1,6 @@
 // Loading, saving and sorting the largest legal document: 24 pins of 5000 points each.
 #include "files/PinFile.h"
+#include "SilentPlatform.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
 
@@ -9,18 +10,6 @@
 #include <memory>
 
 namespace {
-
-// Nothing here shows a box: the loads are free of errors and no point is inserted.
-class SilentPlatform : public Platform {
-public:
-    int16_t messageBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
-        return AnswerOk;
-    }
-    void beep() override {}
-    FileChoice openFileDialog(const QString&, int) override { return {}; }
-    FileChoice saveFileDialog(const QString&, int) override { return {}; }
-    void endProgram() override {}
-};
 
 constexpr int64_t DocumentPoints = int64_t(PinCount) * MaxPoints;
 

@@ -1,6 +1,7 @@
 // Redrawing the view: PrintBar with 15 visible pins of 5000 points each, all inside the window,
 // recorded on the drawing surface and painted into an image, beside its floor: the same step
 // lines painted with one drawPolyline per trace.
+#include "SilentPlatform.h"
 #include "app/Application.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
@@ -48,17 +49,6 @@ extern "C" void* realloc(void* p, size_t size) {
 }
 
 namespace {
-
-class SilentPlatform : public Platform {
-public:
-    int16_t messageBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
-        return AnswerOk;
-    }
-    void beep() override {}
-    FileChoice openFileDialog(const QString&, int) override { return {}; }
-    FileChoice saveFileDialog(const QString&, int) override { return {}; }
-    void endProgram() override {}
-};
 
 constexpr int DrawnPins = 15;
 
