@@ -43,8 +43,7 @@ private slots:
         QTest::newRow("ampersand other") << QStringLiteral("&X1") << 0.0;
         QTest::newRow("tiny") << QStringLiteral("1E-999") << 0.0;
         QTest::newRow("exponent leading zeros") << QStringLiteral("1E0000000002") << 100.0;
-        QTest::newRow("negative exponent leading zeros")
-            << QStringLiteral("1E-00000000001") << 0.1;
+        QTest::newRow("negative exponent leading zeros") << QStringLiteral("1E-00000000001") << 0.1;
         QTest::newRow("non-ASCII digit ends it") << QStringLiteral("1\u0663") << 1.0;
     }
     void valueOfText() {
