@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString Nessuno = QStringLiteral("Nessuno");
-
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                   int width, int height) {
     auto* label = new QLabel(caption, parent);
@@ -107,13 +105,24 @@ void Form1::createControls() {
     connect(ZoomOut, &QPushButton::clicked, this, &Form1::ZoomOut_Click);
 }
 
-void Form1::pinMenu(QMenu* menu, PinMenu& items, void (Form1::*handler)(int)) {
-    // Only item 0 exists until start-up creates the others.
-    QAction* item = menu->addAction(Nessuno);
-    item->setObjectName(menu->objectName() + QStringLiteral("Pin(0)"));
+std::array<Form1::PinMenuArray, 7> Form1::pinMenus() {
+    return {{{mnuGestAddD, &mnuGestAddDPin, &Form1::mnuGestAddDPin_Click},
+             {mnuGestAddA, &mnuGestAddAPin, &Form1::mnuGestAddAPin_Click},
+             {mnuGestDel, &mnuGestDelPin, &Form1::mnuGestDelPin_Click},
+             {mnuGestMod, &mnuGestModPin, &Form1::mnuGestModPin_Click},
+             {mnuSigAddD, &mnuSigAddDPin, &Form1::mnuSigAddDPin_Click},
+             {mnuSigAddA, &mnuSigAddAPin, &Form1::mnuSigAddAPin_Click},
+             {mnuSigMod, &mnuSigModPin, &Form1::mnuSigModPin_Click}}};
+}
+
+void Form1::addPinItem(const PinMenuArray& array, int k) {
+    // Every item starts like item 0 of the design: "Nessuno", disabled.
+    QAction* item = array.menu->addAction(Nessuno);
+    item->setObjectName(array.menu->objectName() + QStringLiteral("Pin(%1)").arg(k));
     item->setEnabled(false);
-    connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(0); });
-    items[0] = item;
+    const auto handler = array.handler;
+    connect(item, &QAction::triggered, this, [this, handler, k] { (this->*handler)(k); });
+    (*array.items)[size_t(k)] = item;
 }
 
 void Form1::createMenus() {
@@ -171,41 +180,15 @@ void Form1::createMenus() {
     mnuSigAddA = submenu(mnuSig, "mnuSigAddA", QStringLiteral("Aggiungi Valore Analogico"));
     mnuSigMod = submenu(mnuSig, "mnuSigMod", QStringLiteral("Modifica Valore"));
 
-    pinMenu(mnuGestAddD, mnuGestAddDPin, &Form1::mnuGestAddDPin_Click);
-    pinMenu(mnuGestAddA, mnuGestAddAPin, &Form1::mnuGestAddAPin_Click);
-    pinMenu(mnuGestDel, mnuGestDelPin, &Form1::mnuGestDelPin_Click);
-    pinMenu(mnuGestMod, mnuGestModPin, &Form1::mnuGestModPin_Click);
-    pinMenu(mnuSigAddD, mnuSigAddDPin, &Form1::mnuSigAddDPin_Click);
-    pinMenu(mnuSigAddA, mnuSigAddAPin, &Form1::mnuSigAddAPin_Click);
-    pinMenu(mnuSigMod, mnuSigModPin, &Form1::mnuSigModPin_Click);
+    // Only item 0 of each pin list exists until start-up creates the others.
+    for (const PinMenuArray& array : pinMenus())
+        addPinItem(array, 0);
 }
 
 void Form1::createPinMenuItems() {
-    struct Array {
-        QMenu* menu;
-        PinMenu* items;
-        void (Form1::*handler)(int);
-    };
-    const Array arrays[] = {{mnuGestAddD, &mnuGestAddDPin, &Form1::mnuGestAddDPin_Click},
-                            {mnuGestAddA, &mnuGestAddAPin, &Form1::mnuGestAddAPin_Click},
-                            {mnuGestDel, &mnuGestDelPin, &Form1::mnuGestDelPin_Click},
-                            {mnuGestMod, &mnuGestModPin, &Form1::mnuGestModPin_Click},
-                            {mnuSigAddD, &mnuSigAddDPin, &Form1::mnuSigAddDPin_Click},
-                            {mnuSigAddA, &mnuSigAddAPin, &Form1::mnuSigAddAPin_Click},
-                            {mnuSigMod, &mnuSigModPin, &Form1::mnuSigModPin_Click}};
-    for (const Array& a : arrays) {
-        for (int k = 1; k < PinCount; ++k) {
-            if ((*a.items)[size_t(k)])
-                continue;
-            // A new item starts like item 0.
-            QAction* item = a.menu->addAction(Nessuno);
-            item->setObjectName(a.menu->objectName() + QStringLiteral("Pin(%1)").arg(k));
-            item->setEnabled(false);
-            const auto handler = a.handler;
-            connect(item, &QAction::triggered, this, [this, handler, k] { (this->*handler)(k); });
-            (*a.items)[size_t(k)] = item;
-        }
-    }
+    for (const PinMenuArray& array : pinMenus())
+        for (int k = 1; k < PinCount; ++k)
+            addPinItem(array, k);
 }
 
 void Form1::Form_Load() {
@@ -229,10 +212,9 @@ void Form1::ResetData() {
     viewFrom = 0;
     viewTo = 10000;
     store_.clearCounts();
-    for (PinMenu* items : {&mnuGestAddDPin, &mnuGestAddAPin, &mnuGestDelPin, &mnuGestModPin,
-                           &mnuSigAddDPin, &mnuSigAddAPin, &mnuSigModPin}) {
+    for (const PinMenuArray& array : pinMenus()) {
         for (int k = 0; k < PinCount; ++k) {
-            QAction* item = (*items)[size_t(k)];
+            QAction* item = (*array.items)[size_t(k)];
             if (k > 0) {
                 item->setVisible(false);
                 item->setEnabled(true);
@@ -249,12 +231,10 @@ void Form1::ResetData() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    // Closing is never refused: the recent-file list is saved and the program ends.
-    if (!ending_) {
-        ending_ = true;
-        writeRecentFiles();
-        platform_.endProgram();
-    }
+    // Closing is never refused: the recent-file list is saved and the program ends. The
+    // program's own end closes the window again; that close only passes through.
+    if (!ending_)
+        endProgram();
     event->accept();
 }
 

@@ -27,6 +27,9 @@ using PinMenu = std::array<QAction*, 24>;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
+    // Caption of item 0 of a pin list while it stands for no pin.
+    static inline const QString Nessuno = QStringLiteral("Nessuno");
+
     Form1(SignalStore& store, Platform& platform, Form2& form2, Form3& form3, Form4& form4,
           Form5& form5);
     ~Form1() override;
@@ -63,7 +66,6 @@ public:
     // Time axis, zoom and scroll.
     void PrintBar();
     void Form_Paint();
-    void Form_Resize();
     void ZoomIn_Click();
     void ZoomOut_Click();
     void HScroll1_Change();
@@ -136,8 +138,15 @@ protected:
 private:
     void createControls();
     void createMenus();
+    // One of the seven pin lists: its submenu, its items and the handler of their clicks.
+    struct PinMenuArray {
+        QMenu* menu;
+        PinMenu* items;
+        void (Form1::*handler)(int);
+    };
+    std::array<PinMenuArray, 7> pinMenus();
+    void addPinItem(const PinMenuArray& array, int k);
     void createPinMenuItems();
-    void pinMenu(QMenu* menu, PinMenu& items, void (Form1::*handler)(int));
     // The discard question when there are unsaved changes; true: go on.
     bool askDiscard(const QString& question);
     void setOldCaption(int i, const QString& caption);

@@ -12,10 +12,8 @@
 
 namespace {
 
-const QString Nessuno = QStringLiteral("Nessuno");
-
 bool isPlaceholder(const QAction* item) {
-    return item->text() == Nessuno;
+    return item->text() == Form1::Nessuno;
 }
 
 void showItem(QAction* item, const QString& caption) {

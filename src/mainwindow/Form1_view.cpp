@@ -57,11 +57,6 @@ void Form1::Form_Paint() {
     PrintBar();
 }
 
-void Form1::Form_Resize() {
-    surface->clear();
-    surface->requestRedraw();
-}
-
 void Form1::ZoomIn_Click() {
     zoomInWindow(viewFrom, viewTo);
     clampEnd(viewFrom, viewTo);
