@@ -18,10 +18,11 @@ Application::Application(Platform& platform)
       form1_(std::make_unique<Form1>(*store_, platform, *form2_, *form3_, *form4_, *form5_)) {
     activation_->registerForm(form1_.get(), [this] { form1_->Form_Activate(); });
     activation_->registerForm(form2_.get(), [this] { form2_->Form_Activate(); });
-    // The editors are forms too: coming back from one is an activation of the main window.
-    for (QWidget* editor :
-         std::initializer_list<QWidget*>{form3_.get(), form4_.get(), form5_.get()})
-        activation_->registerForm(editor, [] {});
+    for (EditorForm* editor :
+         std::initializer_list<EditorForm*>{form3_.get(), form4_.get(), form5_.get()}) {
+        activation_->registerForm(editor, [editor] { editor->Form_Activate(); });
+        editor->focusMainWindow = [this] { form1_->activateWindow(); };
+    }
     form1_->Form_Load();
 }
 

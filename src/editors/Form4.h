@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "editors/EditorForm.h"
 
-class Platform;
-class SignalStore;
-
-// A value editor for one pin; the pin's index arrives as decimal text in Tag.
-class Form4 : public QWidget {
+class Form4 : public EditorForm {
     Q_OBJECT
 public:
     Form4(SignalStore& store, Platform& platform);
 
-    // The window's free text property: the pin index, written by the signal menus.
-    QString Tag;
+    void Form_Activate() override {}
 
-private:
-    SignalStore& store_;
-    Platform& platform_;
+protected:
+    void restoreDesign() override {}
 };

@@ -1,10 +1,10 @@
 #include "pinconfig/Form2.h"
 
 #include "signal/SignalStore.h"
+#include "ui/Controls.h"
 #include "ui/FormEvents.h"
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
-#include "ui/Twips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,17 +33,6 @@ const QString QuestionTitle = QStringLiteral("Attenzione: Cambio ordinamento ?")
 // Top of row i in twips: the eight rows of a port 240 apart, each port's block 2040 apart.
 constexpr int rowTop(int i) {
     return 600 + 2040 * (i / 8) + 240 * (i % 8);
-}
-
-template <class Control>
-Control* place(Control* control, const QString& name, int left, int top, int width, int height) {
-    control->setObjectName(name);
-    control->setGeometry(px(left), px(top), px(width), px(height));
-    return control;
-}
-
-QString indexed(const char* name, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
 
 // The key code of an arrow key, or 0.

@@ -1,0 +1,41 @@
+#include "editors/EditorForm.h"
+
+#include "signal/SignalStore.h"
+#include "ui/Controls.h"
+#include "ui/NumberText.h"
+#include "ui/Platform.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLineEdit>
+
+EditorForm::EditorForm(SignalStore& store, Platform& platform)
+    : store_(store), platform_(platform) {
+    setWindowIcon(QIcon(QStringLiteral(":/velkaro.svg")));
+}
+
+int EditorForm::pinIndex() const {
+    const std::optional<int16_t> k = toInt16(valueOfText(Tag));
+    return k && *k >= 0 && *k < PinCount && !Tag.trimmed().isEmpty() ? *k : -1;
+}
+
+void EditorForm::warn(const QString& text, QWidget* field) {
+    platform_.messageBox(text, MsgButtons::Ok, MsgIcon::Warning);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorForm::hideToMainWindow() {
+    hide();
+    if (focusMainWindow)
+        focusMainWindow();
+}
+
+void EditorForm::closeEvent(QCloseEvent* event) {
+    // The close box closes the window outright: the next opening starts from the design.
+    event->accept();
+    restoreDesign();
+}
+
+QLineEdit* editorField(QWidget* parent, const QString& name, int left, int top, int width) {
+    return place(new QLineEdit(parent), name, left, top, width, 285);
+}
