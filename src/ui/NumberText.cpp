@@ -1,9 +1,11 @@
 #include "ui/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +47,32 @@ double readRadix(Cursor& cur, int radix) {
         cur.next();
     }
     return value;
+}
+
+// The power of ten of the first significant digit of an unsigned decimal number ("120" gives 2,
+// "0.05" gives -2, "3e-4" gives -4). Only its sign matters to the caller, and only for numbers
+// far outside a double's range, so it saturates instead of overflowing.
+long long leadingDigitExponent(std::string_view number) {
+    const size_t e = number.find('e');
+    const std::string_view mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        const std::string_view digits = number.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        for (const char c : digits)
+            if (c >= '0' && c <= '9')
+                exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t firstSignificant = mantissa.find_first_of("123456789");
+    if (firstSignificant == std::string_view::npos)
+        return 0;
+    const auto pointAt = static_cast<long long>(point);
+    const auto digit = static_cast<long long>(firstSignificant);
+    const long long place = digit < pointAt ? pointAt - digit - 1 : pointAt - digit;
+    return exponent + place;
 }
 
 } // namespace
@@ -117,8 +145,9 @@ double valueOfText(QStringView text) {
     (void)end;
     if (error == std::errc::result_out_of_range) {
         // Too large: keep it far out of every range; too small: it is 0.
-        const bool tiny = number.find("e-") != std::string::npos;
-        value = tiny ? 0.0 : std::numeric_limits<double>::max();
+        value = leadingDigitExponent(std::string_view(first, number.data() + number.size())) > 0
+                    ? std::numeric_limits<double>::max()
+                    : 0.0;
     }
     return negative ? -value : value;
 }

@@ -42,6 +42,19 @@ private slots:
         QTest::newRow("ampersand alone") << QStringLiteral("&") << 0.0;
         QTest::newRow("ampersand other") << QStringLiteral("&X1") << 0.0;
         QTest::newRow("tiny") << QStringLiteral("1E-999") << 0.0;
+        // Out of a double's range, the direction of the overflow decides, not the text's form.
+        QTest::newRow("tiny without exponent")
+            << QStringLiteral("0.") + QString(323, QLatin1Char('0')) + QStringLiteral("1") << 0.0;
+        QTest::newRow("huge with negative exponent")
+            << QStringLiteral("1") + QString(310, QLatin1Char('0')) + QStringLiteral("e-1")
+            << std::numeric_limits<double>::max();
+        QTest::newRow("huge negative") << QStringLiteral("-1") + QString(400, QLatin1Char('0'))
+                                       << -std::numeric_limits<double>::max();
+        QTest::newRow("tiny with leading zeros and exponent")
+            << QStringLiteral("000.") + QString(20, QLatin1Char('0')) + QStringLiteral("5e-300")
+            << 0.0;
+        QTest::newRow("huge after leading zeros")
+            << QStringLiteral("00012.5e308") << std::numeric_limits<double>::max();
         QTest::newRow("exponent leading zeros") << QStringLiteral("1E0000000002") << 100.0;
         QTest::newRow("negative exponent leading zeros") << QStringLiteral("1E-00000000001") << 0.1;
         QTest::newRow("non-ASCII digit ends it") << QStringLiteral("1\u0663") << 1.0;
