@@ -24,6 +24,12 @@ void EditorForm::warn(const QString& text, QWidget* field) {
     field->setFocus(Qt::OtherFocusReason);
 }
 
+bool EditorForm::addPoint(int pin, int32_t time, int16_t value) {
+    const bool full = store_.pin(pin).pointCount >= MaxPoints;
+    store_.insertPoint(int16_t(portOf(pin)), int16_t(bitOf(pin)), time, value);
+    return !full;
+}
+
 void EditorForm::hideToMainWindow() {
     hide();
     if (focusMainWindow)

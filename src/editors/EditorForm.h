@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 class QLineEdit;
@@ -31,6 +32,9 @@ protected:
     int pinIndex() const;
     // A warning box (exclamation icon, OK) with the focus back into `field` afterwards.
     void warn(const QString& text, QWidget* field);
+    // Adds a point to the pin through insertPoint. False when the pin is full: the store has
+    // refused it with its warning, and a run stops there rather than repeat the warning.
+    bool addPoint(int pin, int32_t time, int16_t value);
     // Hides the editor and gives the keyboard focus to the main window.
     void hideToMainWindow();
     // Puts every control back as the window was designed (empty fields, nothing checked).

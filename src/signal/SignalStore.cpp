@@ -13,6 +13,12 @@ void SignalStore::insertPoint(int16_t port, int16_t bit, int32_t time, int16_t v
                              MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
+    // Runs add in time order: a time past the last point's is appended without the scan.
+    if (n == 0 || pts[n - 1].time < time) {
+        pts[n] = {value, time};
+        slot.pointCount = int16_t(n + 1);
+        return;
+    }
     for (int k = 0; k < n; ++k) {
         if (pts[k].time == time) {
             pts[k].value = value;
