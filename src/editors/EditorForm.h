@@ -24,6 +24,9 @@ public:
     // Gives the keyboard focus to the main window; set by the application object.
     std::function<void()> focusMainWindow;
 
+    // The warning for a time outside 0 ... 999999.
+    static inline const QString TimeWrong = QStringLiteral("Tempo errato, valore scorretto!");
+
     // Runs each time the editor becomes the program's active window.
     virtual void Form_Activate() = 0;
 

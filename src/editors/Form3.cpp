@@ -2,21 +2,17 @@
 
 #include "editors/Runs.h"
 #include "signal/SignalStore.h"
-#include "ui/Controls.h"
 #include "ui/NumberText.h"
+#include "ui/Twips.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <vector>
 
 namespace {
 
-const QString TimeWrong = QStringLiteral("Tempo errato, valore scorretto!");
-const QString ValueWrong = QStringLiteral("Valore errato, il segnale è digitale!");
 const QString IntervalWrong = QStringLiteral("Intervallo errato, minimo 1.");
 const QString PeriodWrong = QStringLiteral("Periodo errato, minimo 2.");
 const QString HighTooLong = QStringLiteral("Permanenza ad 1 troppo lunga.");
@@ -25,60 +21,31 @@ const QString NumberTooLarge = QStringLiteral("Valori errati, numero troppo gran
 
 } // namespace
 
-Form3::Form3(SignalStore& store, Platform& platform) : EditorForm(store, platform) {
+Form3::Form3(SignalStore& store, Platform& platform)
+    : AddingForm(store, platform, 3975, 2760, 1,
+                 QStringLiteral("Valore errato, il segnale è digitale!")) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Aggiungi valore digitale"));
     setGeometry(px(2325), px(2355), px(5295), px(4200));
 
-    Frame1 = place(new QGroupBox(QStringLiteral("Tipo di aggiunta"), this),
-                   QStringLiteral("Frame1"), 120, 120, 3375, 3975);
-    Option1Group = new QButtonGroup(this);
-    const char* const captions[] = {"Aggiungi un solo valore",
-                                    "Aggiungi valori ad intervalli fissi",
-                                    "Agguingi un ciclo nell'intervallo"};
-    const int tops[] = {480, 1320, 2520};
-    for (int i = 0; i < 3; ++i) {
-        Option1[size_t(i)] = place(new QRadioButton(QString::fromUtf8(captions[i]), Frame1),
-                                   indexed("Option1", i), 240, tops[i], 3015, 255);
-        Option1Group->addButton(Option1[size_t(i)], i);
-    }
-    const auto label = [this](const char* name, const char* caption, int left, int top, int width) {
-        place(new QLabel(QString::fromUtf8(caption), Frame1), QLatin1String(name), left, top, width,
-              255);
-    };
-    label("Label1", "Tempo:", 720, 840, 600);
-    Text1 = editorField(Frame1, QStringLiteral("Text1"), 1320, 840);
-    label("Label2", "Valore:", 2160, 840, 600);
-    Text2 = editorField(Frame1, QStringLiteral("Text2"), 2760, 840, 375);
-    label("Label4", "Da:", 720, 1680, 360);
+    Option1[0] = qobject_cast<QRadioButton*>(Option1Group->button(0));
+    Option1[1] = addOption(1, QStringLiteral("Aggiungi valori ad intervalli fissi"), 1320);
+    addLabel("Label4", QStringLiteral("Da:"), 720, 1680, 360);
     Text3 = editorField(Frame1, QStringLiteral("Text3"), 1080, 1680);
-    label("Label3", "ogni:", 1920, 1680, 480);
+    addLabel("Label3", QStringLiteral("ogni:"), 1920, 1680, 480);
     Text4 = editorField(Frame1, QStringLiteral("Text4"), 2400, 1680);
-    label("Label5", "Valori:", 720, 2040, 480);
+    addLabel("Label5", QStringLiteral("Valori:"), 720, 2040, 480);
     Text5 = editorField(Frame1, QStringLiteral("Text5"), 1200, 2040, 1935);
-    label("Label6", "Da:", 720, 2880, 360);
+    Option1[2] = addOption(2, QStringLiteral("Agguingi un ciclo nell'intervallo"), 2520);
+    addLabel("Label6", QStringLiteral("Da:"), 720, 2880, 360);
     Text6 = editorField(Frame1, QStringLiteral("Text6"), 1080, 2880);
-    label("Label7", "a:", 1920, 2880, 480);
+    addLabel("Label7", QStringLiteral("a:"), 1920, 2880, 480);
     Text7 = editorField(Frame1, QStringLiteral("Text7"), 2400, 2880);
-    label("Label8", "con il periodo di :", 720, 3240, 1680);
+    addLabel("Label8", QStringLiteral("con il periodo di :"), 720, 3240, 1680);
     Text11 = editorField(Frame1, QStringLiteral("Text11"), 2400, 3240);
-    label("Label9", "di cui:", 720, 3600, 600);
+    addLabel("Label9", QStringLiteral("di cui:"), 720, 3600, 600);
     Text8 = editorField(Frame1, QStringLiteral("Text8"), 1320, 3600, 495);
-    label("Label10", "alto.", 1920, 3600, 735);
-
-    Command1 = place(new QPushButton(QStringLiteral("Aggiungi"), this), QStringLiteral("Command1"),
-                     3720, 2760, 1455, 495);
-    Command2 = place(new QPushButton(QStringLiteral("Chiudi"), this), QStringLiteral("Command2"),
-                     3720, 3600, 1455, 495);
-
-    connect(Option1Group, &QButtonGroup::idClicked, this, &Form3::Option1_Click);
-    connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
-}
-
-void Form3::Form_Activate() {
-    Option1[0]->setChecked(true);
-    Option1_Click(0);
+    addLabel("Label10", QStringLiteral("alto."), 1920, 3600, 735);
 }
 
 void Form3::Option1_Click(int Index) {
@@ -98,10 +65,7 @@ int Form3::mode() const {
     return 0;
 }
 
-void Form3::Command1_Click() {
-    const int pin = pinIndex();
-    if (pin < 0)
-        return;
+void Form3::addPoints(int pin) {
     switch (mode()) {
     case 0:
         addOneValue(pin);
@@ -113,22 +77,6 @@ void Form3::Command1_Click() {
         addCycle(pin);
         break;
     }
-}
-
-void Form3::Command2_Click() {
-    hideToMainWindow();
-}
-
-void Form3::addOneValue(int pin) {
-    const std::optional<int32_t> time = toInt32(valueOfText(Text1->text()));
-    const std::optional<int16_t> value = toInt16(valueOfText(Text2->text()));
-    if (!time || *time < 0 || *time > MaxTime)
-        return warn(TimeWrong, Text1);
-    if (!value || *value < 0 || *value > 1)
-        return warn(ValueWrong, Text2);
-    addPoint(pin, *time, *value);
-    Text1->clear();
-    Text2->clear();
 }
 
 void Form3::addBitRun(int pin) {
@@ -157,9 +105,7 @@ void Form3::addCycle(int pin) {
         return warn(PeriodWrong, Text11);
     const double highValue = valueOfText(Text8->text());
     const std::optional<int16_t> high = toInt16(highValue);
-    if (!high && highValue > 0)
-        return warn(HighTooLong, Text8);
-    if (high && *high >= *period)
+    if ((!high && highValue > 0) || (high && *high >= *period))
         return warn(HighTooLong, Text8);
     // A negative time at 1 would put each cycle's 0 before its 1, even before time 0.
     if (!high || *high < 0)
@@ -170,15 +116,4 @@ void Form3::addCycle(int pin) {
         return warn(TimeWrong, Text7);
     forEachCyclePoint(*from, *to, *period, *high,
                       [&](int32_t t, int16_t v) { return addPoint(pin, t, v); });
-}
-
-void Form3::restoreDesign() {
-    for (QLineEdit* field : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text11}) {
-        field->clear();
-        field->setEnabled(true);
-    }
-    Option1Group->setExclusive(false);
-    for (QRadioButton* option : Option1)
-        option->setChecked(false);
-    Option1Group->setExclusive(true);
 }
