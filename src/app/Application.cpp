@@ -3,6 +3,8 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
+#include "history/EditMenu.h"
+#include "history/Recovery.h"
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
@@ -24,6 +26,16 @@ Application::Application(Platform& platform)
         editor->focusMainWindow = [this] { form1_->activateWindow(); };
     }
     form1_->Form_Load();
+
+    editMenu_ = std::make_unique<EditMenu>(
+        *store_, *form1_, *form2_, *form5_,
+        std::initializer_list<EditorForm*>{form3_.get(), form4_.get(), form5_.get()});
+    // Ending is never refused and asks nothing: unsaved changes wait for the next start.
+    form1_->beforeEnd = [this] {
+        if (form1_->documentModified)
+            writeRecovery(*store_, form1_->startDirectory);
+    };
+    offerRecovery(*form1_, platform_);
 }
 
 Application::~Application() = default;

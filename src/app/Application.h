@@ -7,6 +7,7 @@ class Form2;
 class Form3;
 class Form4;
 class Form5;
+class EditMenu;
 class FormActivation;
 class Platform;
 class SignalStore;
@@ -27,6 +28,7 @@ public:
     Form3& form3() { return *form3_; }
     Form4& form4() { return *form4_; }
     Form5& form5() { return *form5_; }
+    EditMenu& editMenu() { return *editMenu_; }
 
 private:
     Platform& platform_;
@@ -37,4 +39,5 @@ private:
     std::unique_ptr<Form4> form4_;
     std::unique_ptr<Form5> form5_;
     std::unique_ptr<Form1> form1_;
+    std::unique_ptr<EditMenu> editMenu_;
 };

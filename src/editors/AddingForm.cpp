@@ -51,8 +51,14 @@ void AddingForm::Form_Activate() {
 
 void AddingForm::Command1_Click() {
     const int pin = pinIndex();
-    if (pin >= 0)
-        addPoints(pin);
+    if (pin < 0)
+        return;
+    if (pinRemoved && pinRemoved(pin))
+        return warn(QStringLiteral("Il Pin ") + pinLetterDigit(pin) +
+                        QStringLiteral(" non esiste più, nessun valore aggiunto."),
+                    Command1);
+    const StoreCommand command(store_, QStringLiteral("aggiunta valori"), pin);
+    addPoints(pin);
 }
 
 void AddingForm::Command2_Click() {

@@ -23,6 +23,9 @@ public:
     QString Tag;
     // Gives the keyboard focus to the main window; set by the application object.
     std::function<void()> focusMainWindow;
+    // Whether a pin is absent because a change was taken back: an adding editor left open on it
+    // must not bring it back. Unset: never.
+    std::function<bool(int pin)> pinRemoved;
 
     // The warning for a time outside 0 ... 999999.
     static inline const QString TimeWrong = QStringLiteral("Tempo errato, valore scorretto!");

@@ -240,6 +240,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::endProgram() {
     ending_ = true;
+    if (beforeEnd)
+        beforeEnd();
     writeRecentFiles();
     platform_.endProgram();
 }

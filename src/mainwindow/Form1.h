@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -93,6 +94,8 @@ public:
     float bandX = -1, bandY = 0; // moving corner of the rubber band; bandX -1: none drawn
     bool selecting = false;
     QString startDirectory;
+    // Runs when the program ends, before the recent-file list is written.
+    std::function<void()> beforeEnd;
 
     // Controls, by their design names.
     DrawingSurface* surface = nullptr; // the client area that the view draws on

@@ -65,6 +65,9 @@ void Form1::InizializzaMenu() {
         if (slot.type == Output) {
             anyOutput = true;
             showItem(mnuGestModPin[i], C);
+            // Only taking back a change of type turns an input into an output again.
+            hideIfEnabled(mnuSigAddDPin[i]);
+            hideIfEnabled(mnuSigAddAPin[i]);
         } else if (slot.type == Analog) {
             showItem(mnuSigAddAPin[i], C);
             hideIfEnabled(mnuSigAddDPin[i]);
@@ -128,12 +131,14 @@ static void createPin(SignalStore& store, int k, int16_t type) {
 }
 
 void Form1::mnuGestAddDPin_Click(int Index) {
+    const StoreCommand command(store_, QStringLiteral("creazione"), Index);
     createPin(store_, Index, Input);
     InizializzaMenu();
     documentModified = true;
 }
 
 void Form1::mnuGestAddAPin_Click(int Index) {
+    const StoreCommand command(store_, QStringLiteral("creazione"), Index);
     createPin(store_, Index, Analog);
     InizializzaMenu();
     documentModified = true;
@@ -145,6 +150,7 @@ void Form1::mnuGestDelPin_Click(int Index) {
     if (platform_.messageBox(text, MsgButtons::YesNo, MsgIcon::Information,
                              QStringLiteral("Attenzione: Eliminazione Pin.")) != AnswerYes)
         return;
+    const StoreCommand command(store_, QStringLiteral("eliminazione"), Index);
     store_.pin(Index).pointCount = 0;
     form2_.InizializzaForm2();
     InizializzaMenu();
@@ -154,6 +160,7 @@ void Form1::mnuGestDelPin_Click(int Index) {
 }
 
 void Form1::mnuGestModPin_Click(int Index) {
+    const StoreCommand command(store_, QStringLiteral("cambio tipo"), Index);
     store_.pin(Index).type = Input;
     InizializzaMenu();
     documentModified = true;

@@ -40,6 +40,20 @@ void SignalStore::clearCounts() {
     for (auto& port : pins)
         for (PinSlot& slot : port)
             slot.pointCount = 0;
+    if (watcher)
+        watcher->storeEmptied();
+}
+
+StoreCommand::StoreCommand(SignalStore& store, const QString& what, int pinIndex)
+    : watcher_(store.watcher) {
+    if (watcher_)
+        watcher_->commandBegins(what + QStringLiteral(" PIN ") + pinLetterDigit(pinIndex),
+                                pinIndex);
+}
+
+StoreCommand::~StoreCommand() {
+    if (watcher_)
+        watcher_->commandEnds();
 }
 
 QChar portLetter(int port) {

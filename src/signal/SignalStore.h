@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class Platform;
+class StoreWatcher;
 
 // What kind a pin is. The pin table's `type` field is a plain 16-bit code and may hold other
 // values; these are the three the program gives meaning to.
@@ -53,8 +54,35 @@ public:
         return pins[pinIndex / BitCount][pinIndex % BitCount];
     }
 
+    // Told of user commands and of the store being emptied; none by default.
+    StoreWatcher* watcher = nullptr;
+
 private:
     Platform& platform_;
+};
+
+// Follows the user's commands on the store, so that their changes can be taken back.
+class StoreWatcher {
+public:
+    virtual ~StoreWatcher() = default;
+    // A user command is about to change pin `pinIndex`; `what` names it ("eliminazione PIN B3").
+    virtual void commandBegins(const QString& what, int pinIndex) = 0;
+    virtual void commandEnds() = 0;
+    // Every pin became absent: a new document begins.
+    virtual void storeEmptied() = 0;
+};
+
+// Brackets one user command that may change one pin; `what` names the action ("eliminazione"),
+// the pin's name follows it. A command inside another counts as part of the outer one.
+class StoreCommand {
+public:
+    StoreCommand(SignalStore& store, const QString& what, int pinIndex);
+    ~StoreCommand();
+    StoreCommand(const StoreCommand&) = delete;
+    StoreCommand& operator=(const StoreCommand&) = delete;
+
+private:
+    StoreWatcher* watcher_;
 };
 
 inline constexpr int pinIndexOf(int port, int bit) {

@@ -1,0 +1,90 @@
+#include "history/EditMenu.h"
+
+#include "editors/EditorForm.h"
+#include "editors/Form5.h"
+#include "mainwindow/Form1.h"
+#include "pinconfig/Form2.h"
+#include "ui/DrawingSurface.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
+                   std::initializer_list<EditorForm*> editors)
+    : history(store), store_(store), form1_(form1), form2_(form2), form5_(form5) {
+    mnuEdit = form1.menuBar()->addMenu(QStringLiteral("&Modifica"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditUndo = mnuEdit->addAction(QStringLiteral("&Annulla"));
+    mnuEditUndo->setObjectName(QStringLiteral("mnuEditUndo"));
+    mnuEditUndo->setShortcuts(QKeySequence::Undo);
+    mnuEditRedo = mnuEdit->addAction(QStringLiteral("&Ripeti"));
+    mnuEditRedo->setObjectName(QStringLiteral("mnuEditRedo"));
+    mnuEditRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(mnuEditUndo, &QAction::triggered, this, &EditMenu::mnuEditUndo_Click);
+    connect(mnuEditRedo, &QAction::triggered, this, &EditMenu::mnuEditRedo_Click);
+    for (EditorForm* editor : editors) {
+        // The shortcuts work in every window that holds the actions.
+        editor->addAction(mnuEditUndo);
+        editor->addAction(mnuEditRedo);
+        editor->pinRemoved = [this](int pin) { return history.removedByHistory(pin); };
+    }
+
+    history.changed = [this] { updateActions(); };
+    history.display = [this](int pin) {
+        return History::Display{form2_.Check1[size_t(pin)]->isChecked(),
+                                form2_.Text1[size_t(pin)]->text()};
+    };
+    store_.watcher = &history;
+    updateActions();
+}
+
+EditMenu::~EditMenu() {
+    if (store_.watcher == &history)
+        store_.watcher = nullptr;
+}
+
+void EditMenu::mnuEditUndo_Click() {
+    if (const History::Step* step = history.undo())
+        refresh(step->pin, step->displayBefore);
+}
+
+void EditMenu::mnuEditRedo_Click() {
+    if (const History::Step* step = history.redo())
+        refresh(step->pin, step->displayAfter);
+}
+
+void EditMenu::updateActions() {
+    const auto name = [](const char* verb, const QString& what) {
+        return what.isEmpty() ? QString::fromUtf8(verb)
+                              : QString::fromUtf8(verb) + QLatin1Char(' ') + what;
+    };
+    mnuEditUndo->setText(name("&Annulla", history.undoWhat()));
+    mnuEditUndo->setEnabled(history.canUndo());
+    mnuEditRedo->setText(name("&Ripeti", history.redoWhat()));
+    mnuEditRedo->setEnabled(history.canRedo());
+}
+
+void EditMenu::refresh(int pin, const History::Display& display) {
+    form2_.InizializzaForm2();
+    if (store_.pin(pin).pointCount > 0) {
+        // The pin's check mark and order number as they were; the ordering then numbers every
+        // row again from them.
+        form2_.Check1[size_t(pin)]->setChecked(display.visible);
+        if (!display.order.isEmpty())
+            form2_.Text1[size_t(pin)]->setText(display.order);
+        form2_.InizializzaForm2();
+    }
+    form1_.InizializzaMenu();
+    form1_.surface->clear();
+    form1_.surface->requestRedraw();
+    form1_.documentModified = true;
+    // The modify dialog's rows and working copy come from the store: take them afresh, as
+    // coming back to it would, so that no stale row is written back.
+    if (form5_.isVisible())
+        form5_.Form_Activate();
+    updateActions();
+}

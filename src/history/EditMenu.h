@@ -1,0 +1,42 @@
+#pragma once
+
+#include "history/History.h"
+
+#include <QObject>
+#include <initializer_list>
+
+class QAction;
+class QMenu;
+class EditorForm;
+class Form1;
+class Form2;
+class Form5;
+
+// The menu "&Modifica" after the designed menus: undo and redo of the user's changes to the
+// store, reachable by their shortcuts from the main window and from every value editor.
+class EditMenu : public QObject {
+    Q_OBJECT
+public:
+    EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
+             std::initializer_list<EditorForm*> editors);
+    ~EditMenu() override;
+
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+
+    History history;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditRedo = nullptr;
+
+private:
+    void updateActions();
+    // After an undo or a redo, every window shows the store as it is now, the pin shown as it
+    // was at that point.
+    void refresh(int pin, const History::Display& display);
+
+    SignalStore& store_;
+    Form1& form1_;
+    Form2& form2_;
+    Form5& form5_;
+};

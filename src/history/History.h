@@ -1,0 +1,78 @@
+#pragma once
+
+#include "signal/SignalStore.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// The steps that can be undone and redone. Each step remembers the one pin a user command
+// touched, before and after, never the whole store. The oldest steps are dropped once the
+// history would hold more than MaxBytes.
+class History : public StoreWatcher {
+public:
+    static constexpr size_t MaxBytes = size_t(64) << 20;
+
+    // What a pin holds: its slot and its points.
+    struct PinState {
+        int16_t pointCount = 0;
+        int16_t type = 0;
+        std::vector<SignalPoint> points;
+        bool operator==(const PinState& other) const;
+    };
+    // How the pin is shown: its check mark and order number in the configuration dialog.
+    struct Display {
+        bool visible = false;
+        QString order;
+    };
+    struct Step {
+        QString what; // "eliminazione PIN B3"
+        int pin = -1;
+        PinState before, after;
+        Display displayBefore, displayAfter;
+        size_t bytes() const;
+    };
+
+    explicit History(SignalStore& store);
+
+    // Called whenever a step is recorded or the history is emptied.
+    std::function<void()> changed;
+    // Reads how a pin is shown, so that a step can show it again as it was; unset: not kept.
+    std::function<Display(int pin)> display;
+
+    bool canUndo() const { return next_ > 0; }
+    bool canRedo() const { return next_ < steps_.size(); }
+    // "eliminazione PIN B3": what undo or redo would take back or bring back.
+    QString undoWhat() const;
+    QString redoWhat() const;
+    // Puts the pin of the last step back as it was before it (undo) or after it (redo). Returns
+    // that step, or nullptr when there was nothing to do.
+    const Step* undo();
+    const Step* redo();
+    void clear();
+
+    size_t size() const { return steps_.size(); }
+    size_t bytes() const { return bytes_; }
+    // True while the pin is absent because an undo or a redo removed it: an editor still open on
+    // it must not bring it back.
+    bool removedByHistory(int pin) const { return (removed_ >> pin) & 1U; }
+
+    void commandBegins(const QString& what, int pinIndex) override;
+    void commandEnds() override;
+    void storeEmptied() override;
+
+private:
+    PinState stateOf(int pin) const;
+    void restore(int pin, const PinState& state);
+
+    SignalStore& store_;
+    std::deque<Step> steps_;
+    size_t next_ = 0; // steps_[next_] is the first step to redo
+    size_t bytes_ = 0;
+    int depth_ = 0; // commands open one inside another
+    Step pending_;
+    uint32_t removed_ = 0;
+};

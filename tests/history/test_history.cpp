@@ -1,0 +1,305 @@
+#include "editors/Form3.h"
+#include "editors/Form4.h"
+#include "files/PinFile.h"
+#include "history/EditMenu.h"
+#include "history/Recovery.h"
+#include "mainwindow/Form1.h"
+#include "pinconfig/Form2.h"
+#include "signal/SignalStore.h"
+#include "support/AppFixture.h"
+#include "support/TestMain.h"
+#include "ui/DrawingSurface.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// Everything a change shows: the document as written, the pin lists, the configuration rows and
+// the view's drawing.
+struct Seen {
+    QByteArray document;
+    QStringList menus;
+    QStringList rows;
+    std::vector<Primitive> view;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen seen(AppFixture& f) {
+    Application& app = *f.app;
+    Seen s;
+    const QString path = f.path(QStringLiteral("seen.out"));
+    if (writePinFile(app.store(), path)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            s.document = file.readAll();
+    }
+    Form1& w = app.form1();
+    // The configuration dialog as the user finds it on opening it.
+    app.form2().InizializzaForm2();
+    for (const PinMenu* m : {&w.mnuGestAddDPin, &w.mnuGestAddAPin, &w.mnuGestDelPin,
+                             &w.mnuGestModPin, &w.mnuSigAddDPin, &w.mnuSigAddAPin, &w.mnuSigModPin})
+        for (const QAction* item : *m)
+            if (item->isVisible())
+                s.menus << item->text() + (item->isEnabled() ? QString() : QStringLiteral("-"));
+    for (int i = 0; i < PinCount; ++i)
+        s.rows << QStringLiteral("%1%2%3")
+                      .arg(app.form2().Check1[size_t(i)]->isEnabled())
+                      .arg(app.form2().Check1[size_t(i)]->isChecked())
+                      .arg(app.form2().Text1[size_t(i)]->text());
+    w.surface->resize(555, 335);
+    w.PrintBar();
+    s.view = w.surface->primitives();
+    return s;
+}
+
+// A document of three pins: B3 digital input, A2 analog, C1 output.
+void loadDocument(AppFixture& f) {
+    const QString path = f.writeFile(QStringLiteral("doc.in"),
+                                     "PIN PB3 -I 0 0\r\nPIN PB3 -I 1 50\r\nPIN PA2 -A 100 0\r\n"
+                                     "PIN PA2 -A 200 30\r\nPIN PC1 -O 1 10\r\n");
+    f.platform.files << path;
+    f.app->form1().mnuFileOpen->trigger();
+}
+
+} // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void undoAndRedoEveryCommand_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("create digital") << 0 << QStringLiteral("creazione PIN B5");
+        QTest::newRow("create analog") << 1 << QStringLiteral("creazione PIN C0");
+        QTest::newRow("delete") << 2 << QStringLiteral("eliminazione PIN B3");
+        QTest::newRow("change type") << 3 << QStringLiteral("cambio tipo PIN C1");
+        QTest::newRow("add digital values") << 4 << QStringLiteral("aggiunta valori PIN B3");
+        QTest::newRow("add analog values") << 5 << QStringLiteral("aggiunta valori PIN A2");
+    }
+    void undoAndRedoEveryCommand() {
+        QFETCH(int, command);
+        QFETCH(QString, what);
+        AppFixture f;
+        loadDocument(f);
+        Form1& w = f.app->form1();
+        EditMenu& edit = f.app->editMenu();
+        QVERIFY(!edit.mnuEditUndo->isEnabled());
+        const Seen before = seen(f);
+        switch (command) {
+        case 0:
+            w.mnuGestAddDPin[13]->trigger();
+            break;
+        case 1:
+            f.app->store().pin(2).pointCount = 0; // one analog pin at most: make room
+            f.app->form1().InizializzaMenu();
+            edit.history.clear();
+            w.mnuGestAddAPin[16]->trigger();
+            break;
+        case 2:
+            f.platform.answers << AnswerYes;
+            w.mnuGestDelPin[11]->trigger();
+            break;
+        case 3:
+            w.mnuGestModPin[17]->trigger();
+            break;
+        case 4: {
+            w.mnuSigAddDPin[11]->trigger();
+            Form3& form = f.app->form3();
+            form.Option1[2]->click();
+            form.Text6->setText(QStringLiteral("10"));
+            form.Text7->setText(QStringLiteral("40"));
+            form.Text11->setText(QStringLiteral("10"));
+            form.Text8->setText(QStringLiteral("5"));
+            form.Command1->click();
+            break;
+        }
+        default: {
+            w.mnuSigAddAPin[2]->trigger();
+            Form4& form = f.app->form4();
+            form.Option1[0]->click();
+            form.Text1->setText(QStringLiteral("30"));
+            form.Text2->setText(QStringLiteral("7"));
+            form.Command1->click();
+            break;
+        }
+        }
+        const Seen start = command == 1 ? Seen{} : before;
+        const Seen after = seen(f);
+        QVERIFY(!(after == before));
+        QCOMPARE(edit.mnuEditUndo->text(), QStringLiteral("&Annulla ") + what);
+        QVERIFY(edit.mnuEditUndo->isEnabled());
+        QVERIFY(!edit.mnuEditRedo->isEnabled());
+
+        w.documentModified = false;
+        edit.mnuEditUndo->trigger();
+        QVERIFY(w.documentModified);
+        if (command != 1) {
+            const Seen undone = seen(f);
+            QCOMPARE(undone.document, before.document);
+            QCOMPARE(undone.menus, before.menus);
+            QCOMPARE(undone.rows, before.rows);
+            QVERIFY(undone.view == before.view);
+        }
+        QCOMPARE(edit.mnuEditRedo->text(), QStringLiteral("&Ripeti ") + what);
+        QVERIFY(!edit.mnuEditUndo->isEnabled());
+
+        edit.mnuEditRedo->trigger();
+        QVERIFY(seen(f) == after);
+        QVERIFY(f.platform.unexpected.isEmpty());
+        Q_UNUSED(start);
+    }
+
+    void refusedOrDeclinedCommandsRecordNothing() {
+        AppFixture f;
+        loadDocument(f);
+        Form1& w = f.app->form1();
+        f.platform.answers << AnswerNo;
+        w.mnuGestDelPin[11]->trigger();
+        w.mnuSigAddDPin[11]->trigger();
+        f.app->form3().Text1->setText(QStringLiteral("-1"));
+        f.app->form3().Command1->click(); // refused: time below 0
+        QVERIFY(!f.app->editMenu().history.canUndo());
+    }
+
+    void newCommandDropsTheRedoSteps() {
+        AppFixture f;
+        Form1& w = f.app->form1();
+        EditMenu& edit = f.app->editMenu();
+        w.mnuGestAddDPin[1]->trigger();
+        w.mnuGestAddDPin[2]->trigger();
+        edit.mnuEditUndo->trigger();
+        QVERIFY(edit.history.canRedo());
+        w.mnuGestAddDPin[3]->trigger();
+        QVERIFY(!edit.history.canRedo());
+        QCOMPARE(edit.history.size(), size_t(2));
+        edit.mnuEditUndo->trigger();
+        edit.mnuEditUndo->trigger();
+        QCOMPARE(f.app->store().pin(1).pointCount, int16_t(0));
+        QCOMPARE(f.app->store().pin(2).pointCount, int16_t(0));
+    }
+
+    void newAndOpenStartAFreshHistorySaveAsKeepsIt() {
+        AppFixture f;
+        Form1& w = f.app->form1();
+        EditMenu& edit = f.app->editMenu();
+        w.mnuGestAddDPin[1]->trigger();
+        f.platform.files << f.path(QStringLiteral("kept.in"));
+        w.mnuFileSaveAs->trigger();
+        QVERIFY(edit.history.canUndo());
+        w.mnuFileNew->trigger();
+        QVERIFY(!edit.history.canUndo());
+        QVERIFY(!edit.mnuEditUndo->isEnabled());
+        QCOMPARE(edit.mnuEditUndo->text(), QStringLiteral("&Annulla"));
+        w.mnuGestAddDPin[1]->trigger();
+        f.platform.answers << AnswerYes;
+        loadDocument(f);
+        QVERIFY(!edit.history.canUndo());
+    }
+
+    // An adding editor left open on a pin that an undo removed adds nothing and says so.
+    void addingToAPinRemovedByUndo() {
+        AppFixture f;
+        Form1& w = f.app->form1();
+        w.mnuGestAddDPin[4]->trigger();
+        w.mnuSigAddDPin[4]->trigger();
+        f.app->editMenu().mnuEditUndo->trigger();
+        Form3& form = f.app->form3();
+        form.Text1->setText(QStringLiteral("5"));
+        form.Text2->setText(QStringLiteral("1"));
+        form.Command1->click();
+        QCOMPARE(f.app->store().pin(4).pointCount, int16_t(0));
+        QCOMPARE(f.platform.boxes.size(), 1);
+        QCOMPARE(f.platform.boxes[0].text,
+                 QStringLiteral("Il Pin A4 non esiste più, nessun valore aggiunto."));
+        // Once the pin is back, adding works again.
+        f.app->editMenu().mnuEditRedo->trigger();
+        form.Command1->click();
+        QCOMPARE(f.app->store().pin(4).pointCount, int16_t(2));
+    }
+
+    // Full-pin steps: the history keeps at least 200 of them and stays within its bound.
+    void memoryBound() {
+        ScriptedPlatform platform;
+        auto store = std::make_unique<SignalStore>(platform);
+        History history(*store);
+        store->watcher = &history;
+        store->pin(0) = {MaxPoints, Analog};
+        for (int round = 0; round < 1200; ++round) {
+            const StoreCommand command(*store, QStringLiteral("modifica valori"), 0);
+            for (int k = 0; k < MaxPoints; ++k)
+                store->points[0][0][k] = {int16_t(round % 256), k + round};
+        }
+        QVERIFY(history.size() >= 200);
+        QVERIFY(history.size() < 1200);
+        QVERIFY(history.bytes() <= History::MaxBytes);
+        // The oldest went first: undoing everything kept ends at the first kept step's start.
+        while (history.canUndo())
+            history.undo();
+        const int firstKept = 1200 - int(history.size());
+        QCOMPARE(store->points[0][0][0].time, firstKept - 1);
+    }
+
+    void exitWithChangesLeavesARecoveryFile() {
+        for (bool changed : {false, true}) {
+            AppFixture f;
+            Form1& w = f.app->form1();
+            if (changed)
+                loadDocument(f), w.mnuGestAddDPin[0]->trigger();
+            w.mnuFileExit->trigger();
+            QCOMPARE(f.platform.ends, 1);
+            QCOMPARE(QFile::exists(f.path(RecoveryFileName)), changed);
+        }
+    }
+
+    void recoveryWriteFailingStillEnds() {
+        AppFixture f;
+        Form1& w = f.app->form1();
+        w.mnuGestAddDPin[0]->trigger();
+        w.startDirectory = f.path(QStringLiteral("removed"));
+        w.mnuFileExit->trigger();
+        QCOMPARE(f.platform.ends, 1);
+        QVERIFY(f.platform.boxes.isEmpty());
+    }
+
+    void nextStartOffersTheRecoveredDocument_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(AnswerYes);
+        QTest::newRow("no") << int(AnswerNo);
+    }
+    void nextStartOffersTheRecoveredDocument() {
+        QFETCH(int, answer);
+        AppFixture f;
+        loadDocument(f);
+        f.app->form1().mnuGestAddDPin[0]->trigger();
+        const QByteArray document = seen(f).document;
+        f.app->form1().mnuFileExit->trigger();
+        f.app.reset();
+
+        f.platform.clearRecord();
+        f.platform.answers << int16_t(answer);
+        f.app = std::make_unique<Application>(f.platform);
+        QCOMPARE(f.platform.boxes.size(), 1);
+        QCOMPARE(f.platform.boxes[0].icon, MsgIcon::Question);
+        QCOMPARE(f.platform.boxes[0].buttons, MsgButtons::YesNo);
+        QVERIFY(!QFile::exists(f.path(RecoveryFileName)));
+        Form1& w = f.app->form1();
+        if (answer == AnswerYes) {
+            QCOMPARE(seen(f).document, document);
+            QCOMPARE(w.windowTitle(), QStringLiteral("Velkaro (documento recuperato)"));
+            QVERIFY(w.documentModified);
+            QVERIFY(f.app->form2().Check1[0]->isChecked());
+        } else {
+            QCOMPARE(f.app->store().pin(0).pointCount, int16_t(0));
+            QVERIFY(!w.documentModified);
+        }
+    }
+};
+VELKARO_TEST(HistoryTest);
+#include "test_history.moc"
