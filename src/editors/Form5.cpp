@@ -170,9 +170,6 @@ void Form5::Form_Activate() {
     const int pin = pinIndex();
     if (pin < 0)
         return;
-    // Disabling a row that has the focus moves the focus: no validation of what the user left
-    // in it, those edits are being dropped.
-    const QScopedValueRollback block(rowEventsBlocked_, true);
     maxValue = store_.pin(pin).type == Analog ? 255 : 1;
     takeWorkingCopy(pin);
     selectOption(ClearMode);
@@ -199,6 +196,8 @@ void Form5::Option1_Click(int Index) {
     const int pin = pinIndex();
     if (pin < 0)
         return;
+    // Disabling the row that has the focus moves the focus: that is no LostFocus. On activation
+    // the text left in it belongs to the edits being dropped.
     const QScopedValueRollback block(rowEventsBlocked_, true);
     switch (Index) {
     case ClearMode:
