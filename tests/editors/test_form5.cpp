@@ -375,6 +375,40 @@ private slots:
         QCOMPARE(d.pin(), ramp(12));
     }
 
+    // The close box puts the controls back as designed; the next opening starts afresh.
+    void closeBox() {
+        Dialog d;
+        d.open(ramp(3));
+        showActive(d.form);
+        d.form.Text1->setText(QStringLiteral("10"));
+        d.mode(Form5::SingleMode);
+        d.editRow(0, QStringLiteral("5"), QStringLiteral("1"));
+        QVERIFY(d.form.close());
+        QCOMPARE(d.form.Text1->text(), QString());
+        QCOMPARE(d.form.Text3[0]->text(), QString());
+        QVERIFY(!d.form.Option1[Form5::SingleMode]->isChecked());
+        d.form.Form_Activate();
+        QCOMPARE(d.edited(), 0);
+        QCOMPARE(d.row(0), QStringLiteral("0 0 0-"));
+        QCOMPARE(d.pin(), ramp(3));
+    }
+
+    // A tag that names no pin leaves every handler without effect on the store.
+    void noPin() {
+        Dialog d;
+        d.open(ramp(3));
+        for (const char* tag : {"", "24", "-1"}) {
+            d.form.Tag = QLatin1String(tag);
+            d.form.Form_Activate();
+            d.form.Option1_Click(Form5::SingleMode);
+            d.form.Text3_LostFocus(0);
+            d.form.Command1_Click();
+            d.form.Command2_Click();
+            QCOMPARE(d.pin(), ramp(3));
+        }
+        verifyBoxes(d.scripted, {});
+    }
+
     // Going to the main window and back drops the edits; the menu names the pin in the caption.
     void comingBackFromTheMainWindow() {
         AppFixture f;
