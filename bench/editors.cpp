@@ -1,11 +1,11 @@
 // The modify-values dialog on a full pin of 5000 points: writing single-point edits back, clearing
 // an interval and moving one, each from the click to the refreshed rows.
+#include "OffscreenMain.h"
 #include "SilentPlatform.h"
 #include "editors/Form5.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <array>
@@ -108,10 +108,5 @@ BENCHMARK(BM_Move)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -386,51 +386,52 @@ bool Form5::commitPendingEdits(int pin, const QString& question) {
     return true;
 }
 
-void Form5::clearInterval(int pin) {
-    if (!commitPendingEdits(pin, ClearPendingQuestion))
-        return;
-    const std::optional<int32_t> from = readTime(Text1);
+std::optional<std::pair<int32_t, int32_t>>
+Form5::readInterval(int pin, const QString& question, QLineEdit* fromField, QLineEdit* toField) {
+    if (!commitPendingEdits(pin, question))
+        return std::nullopt;
+    const std::optional<int32_t> from = readTime(fromField);
     if (!from)
-        return;
-    const std::optional<int32_t> to = readTime(Text2);
+        return std::nullopt;
+    const std::optional<int32_t> to = readTime(toField);
     if (!to)
-        return;
+        return std::nullopt;
     if (*to <= *from) {
-        warn(IntervalWarning, Text1);
-        return;
+        warn(IntervalWarning, fromField);
+        return std::nullopt;
     }
+    return std::pair{*from, *to};
+}
+
+void Form5::clearInterval(int pin) {
+    const auto interval = readInterval(pin, ClearPendingQuestion, Text1, Text2);
+    if (!interval)
+        return;
+    const auto [from, to] = *interval;
     if (platform_.messageBox(ClearConfirmation, MsgButtons::YesNo, MsgIcon::Warning) != AnswerYes)
         return;
-    removeBlock(pin, markInterval(pinPoints(pin), store_.pin(pin).pointCount, *from, *to));
+    removeBlock(pin, markInterval(pinPoints(pin), store_.pin(pin).pointCount, from, to));
     rebuildAfterOperation(pin);
 }
 
 void Form5::moveInterval(int pin) {
-    if (!commitPendingEdits(pin, MovePendingQuestion))
+    const auto interval = readInterval(pin, MovePendingQuestion, Text5, Text6);
+    if (!interval)
         return;
-    const std::optional<int32_t> from = readTime(Text5);
-    if (!from)
-        return;
-    const std::optional<int32_t> to = readTime(Text6);
-    if (!to)
-        return;
-    if (*to <= *from) {
-        warn(IntervalWarning, Text5);
-        return;
-    }
+    const auto [from, to] = *interval;
     const std::optional<int32_t> dest = readTime(Text7);
     if (!dest)
         return;
-    if (*dest + (*to - *from) > MaxTime) {
+    if (*dest + (to - from) > MaxTime) {
         warn(ScaleWarning, Text7);
         return;
     }
-    if (*dest == *from)
+    if (*dest == from)
         return;
     SignalPoint* points = pinPoints(pin);
-    removeBlock(pin, markMoveTarget(points, store_.pin(pin).pointCount, *from, *to, *dest));
+    removeBlock(pin, markMoveTarget(points, store_.pin(pin).pointCount, from, to, *dest));
     const int16_t count = store_.pin(pin).pointCount;
-    shiftInterval(points, count, *from, *to, *dest);
+    shiftInterval(points, count, from, to, *dest);
     sortByTime(points, count);
     rebuildAfterOperation(pin);
 }

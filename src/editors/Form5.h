@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class QButtonGroup;
 class QGroupBox;
@@ -100,6 +101,10 @@ private:
     // The time in `field`, or nothing after the time warning with the focus on the field.
     std::optional<int32_t> readTime(QLineEdit* field);
     bool commitPendingEdits(int pin, const QString& question);
+    // The first steps of a clear or a move: the pending edits, then the interval from ... to
+    // in the two fields; nothing after a Cancel or a warning.
+    std::optional<std::pair<int32_t, int32_t>>
+    readInterval(int pin, const QString& question, QLineEdit* fromField, QLineEdit* toField);
     void clearInterval(int pin);
     void moveInterval(int pin);
     void removeBlock(int pin, MarkedPoints marked);

@@ -520,46 +520,23 @@ private slots:
 
     // After a move the destination holds exactly the moved points, in both directions.
     void move_data() {
-        QTest::addColumn<QString>("points");
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("dest");
-        QTest::addColumn<QString>("moved");
-        QTest::newRow("later, overlapping") << "0:0 10:1 20:0 25:1 30:0"
-                                            << "10"
-                                            << "20"
-                                            << "15"
-                                            << "0:0 15:1 25:0 30:0";
-        QTest::newRow("earlier, overlapping") << "0:0 5:1 10:1 15:0 20:1"
-                                              << "10"
-                                              << "20"
-                                              << "5"
-                                              << "0:0 5:1 10:0 15:1";
-        QTest::newRow("later, apart") << "0:1 5:0 30:1 32:0 40:1"
-                                      << "0"
-                                      << "5"
-                                      << "31"
-                                      << "30:1 31:1 36:0 40:1";
-        QTest::newRow("later, apart, points at both ends") << "0:1 5:0 30:0 35:1 40:1"
-                                                           << "0"
-                                                           << "5"
-                                                           << "30"
-                                                           << "30:1 35:0 40:1";
-        QTest::newRow("earlier, apart, points at both ends") << "0:0 5:1 30:1 35:0 40:0"
-                                                             << "30"
-                                                             << "35"
-                                                             << "0"
-                                                             << "0:1 5:0 40:0";
-        QTest::newRow("ending exactly at the end of the scale") << "0:1 10:0 999999:1"
-                                                                << "0"
-                                                                << "10"
-                                                                << "999989"
-                                                                << "999989:1 999999:0";
-        QTest::newRow("onto its own start") << "0:1 10:0 20:1"
-                                            << "0"
-                                            << "10"
-                                            << "0"
-                                            << "0:1 10:0 20:1";
+        for (const char* column : {"points", "from", "to", "dest", "moved"})
+            QTest::addColumn<QString>(column);
+        const auto row = [](const char* name, const char* points, const char* from, const char* to,
+                            const char* dest, const char* moved) {
+            QTest::newRow(name) << points << from << to << dest << moved;
+        };
+        row("later, overlapping", "0:0 10:1 20:0 25:1 30:0", "10", "20", "15",
+            "0:0 15:1 25:0 30:0");
+        row("earlier, overlapping", "0:0 5:1 10:1 15:0 20:1", "10", "20", "5", "0:0 5:1 10:0 15:1");
+        row("later, apart", "0:1 5:0 30:1 32:0 40:1", "0", "5", "31", "30:1 31:1 36:0 40:1");
+        row("later, apart, points at both ends", "0:1 5:0 30:0 35:1 40:1", "0", "5", "30",
+            "30:1 35:0 40:1");
+        row("earlier, apart, points at both ends", "0:0 5:1 30:1 35:0 40:0", "30", "35", "0",
+            "0:1 5:0 40:0");
+        row("ending exactly at the end of the scale", "0:1 10:0 999999:1", "0", "10", "999989",
+            "999989:1 999999:0");
+        row("onto its own start", "0:1 10:0 20:1", "0", "10", "0", "0:1 10:0 20:1");
     }
     void move() {
         QFETCH(QString, points);
