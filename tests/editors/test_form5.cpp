@@ -309,49 +309,71 @@ private slots:
         verifyBoxes(d.scripted, {});
     }
 
-    // A refused field keeps its text and the focus; the working copy keeps its content.
-    void rowRefusals_data() {
+    // A refused field keeps its text and gets the focus back; nothing changes.
+    void refusals_data() {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("field");
-        const QString t3 = QStringLiteral("Text3(1)"), t4 = QStringLiteral("Text4(1)");
-        QTest::newRow("value 2 on a digital pin") << int(Input) << "10"
-                                                  << "2" << ValueWarning << t4;
-        QTest::newRow("negative value") << int(Input) << "10"
-                                        << "-1" << ValueWarning << t4;
-        QTest::newRow("256 on the analog pin") << int(Analog) << "10"
-                                               << "256" << ValueWarning << t4;
-        QTest::newRow("value beyond 32 bits") << int(Analog) << "10"
-                                              << "99999999999" << ValueWarning << t4;
-        QTest::newRow("negative time") << int(Input) << "-1"
-                                       << "1" << TimeWarning << t3;
-        QTest::newRow("time past the scale") << int(Input) << "1000000"
-                                             << "1" << TimeWarning << t3;
-        QTest::newRow("time beyond 32 bits") << int(Input) << "4294967306"
-                                             << "1" << TimeWarning << t3;
+        const auto row = [](const char* name, int mode, int type, const char* texts,
+                            const QString& warning, const char* field) {
+            QTest::newRow(name) << mode << type << QString::fromUtf8(texts).split(QLatin1Char(' '))
+                                << warning << QString::fromUtf8(field);
+        };
+        // Time and value of row 1.
+        constexpr int Row = Form5::SingleMode;
+        row("value 2 on a digital pin", Row, Input, "10 2", ValueWarning, "Text4(1)");
+        row("negative value", Row, Input, "10 -1", ValueWarning, "Text4(1)");
+        row("256 on the analog pin", Row, Analog, "10 256", ValueWarning, "Text4(1)");
+        row("value beyond 32 bits", Row, Analog, "10 99999999999", ValueWarning, "Text4(1)");
+        row("negative time", Row, Input, "-1 1", TimeWarning, "Text3(1)");
+        row("time past the scale", Row, Input, "1000000 1", TimeWarning, "Text3(1)");
+        row("time beyond 32 bits", Row, Input, "4294967306 1", TimeWarning, "Text3(1)");
         // The time is refused first; the value is not looked at.
-        QTest::newRow("both wrong") << int(Input) << "1e7"
-                                    << "5" << TimeWarning << t3;
+        row("time and value wrong", Row, Input, "1e7 5", TimeWarning, "Text3(1)");
+        // From and to of the clear.
+        constexpr int Clear = Form5::ClearMode;
+        row("clear from negative", Clear, Input, "-1 20", TimeWarning, "Text1");
+        row("clear from beyond 32 bits", Clear, Input, "99999999999 20", TimeWarning, "Text1");
+        row("clear to past the scale", Clear, Input, "10 1000000", TimeWarning, "Text2");
+        row("clear to equal to from", Clear, Input, "10 10", IntervalWarning, "Text1");
+        row("clear to before from", Clear, Input, "20 10", IntervalWarning, "Text1");
+        // From, to and destination of the move.
+        constexpr int Move = Form5::MoveMode;
+        row("move from negative", Move, Input, "-1 10 20", TimeWarning, "Text5");
+        row("move to past the scale", Move, Input, "0 1000000 20", TimeWarning, "Text6");
+        row("move to equal to from", Move, Input, "10 10 20", IntervalWarning, "Text5");
+        row("destination past the scale", Move, Input, "0 10 1000000", TimeWarning, "Text7");
+        row("destination beyond 32 bits", Move, Input, "0 10 -3000000000", TimeWarning, "Text7");
+        row("destination ending one past the scale", Move, Input, "0 10 999990", ScaleWarning,
+            "Text7");
     }
-    void rowRefusals() {
+    void refusals() {
+        QFETCH(int, mode);
         QFETCH(int, type);
-        QFETCH(QString, time);
-        QFETCH(QString, value);
+        QFETCH(QStringList, texts);
         QFETCH(QString, warning);
         QFETCH(QString, field);
         Dialog d;
-        d.open(ramp(3), int16_t(type));
+        const QString points = QStringLiteral("0:1 10:0 20:1");
+        d.open(points, int16_t(type));
         showActive(d.form);
-        d.mode(Form5::SingleMode);
-        d.editRow(1, time, value);
+        if (mode == Form5::SingleMode) {
+            d.mode(mode);
+            d.editRow(1, texts[0], texts[1]);
+            QCOMPARE(d.form.Text3[1]->text(), texts[0]);
+            QCOMPARE(d.form.Text4[1]->text(), texts[1]);
+            QVERIFY(!d.form.Command1->isEnabled());
+        } else if (mode == Form5::ClearMode) {
+            d.clear(texts[0], texts[1]);
+        } else {
+            d.move(texts[0], texts[1], texts[2]);
+        }
         verifyBoxes(d.scripted, {warning});
         QCOMPARE(focusName(), field);
-        QCOMPARE(d.form.Text3[1]->text(), time);
-        QCOMPARE(d.form.Text4[1]->text(), value);
+        QCOMPARE(d.pin(), points);
         QVERIFY(d.workMatchesStore());
-        QVERIFY(!d.form.Command1->isEnabled());
     }
 
     void annullaAndActivationDropEdits() {
@@ -488,36 +510,6 @@ private slots:
         QCOMPARE(d.row(0), QStringLiteral("0 60 0-"));
     }
 
-    void clearRefusals_data() {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("warning");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("from negative") << "-1"
-                                       << "20" << TimeWarning << "Text1";
-        QTest::newRow("from beyond 32 bits") << "99999999999"
-                                             << "20" << TimeWarning << "Text1";
-        QTest::newRow("to past the scale") << "10"
-                                           << "1000000" << TimeWarning << "Text2";
-        QTest::newRow("to equal to from") << "10"
-                                          << "10" << IntervalWarning << "Text1";
-        QTest::newRow("to before from") << "20"
-                                        << "10" << IntervalWarning << "Text1";
-    }
-    void clearRefusals() {
-        QFETCH(QString, from);
-        QFETCH(QString, to);
-        QFETCH(QString, warning);
-        QFETCH(QString, field);
-        Dialog d;
-        d.open(QStringLiteral("5:1 10:0 15:1 20:0 25:1"));
-        showActive(d.form);
-        d.clear(from, to);
-        QCOMPARE(d.pin(), QStringLiteral("5:1 10:0 15:1 20:0 25:1"));
-        verifyBoxes(d.scripted, {warning});
-        QCOMPARE(focusName(), field);
-    }
-
     // After a move the destination holds exactly the moved points, in both directions.
     void move_data() {
         for (const char* column : {"points", "from", "to", "dest", "moved"})
@@ -550,47 +542,6 @@ private slots:
         QCOMPARE(d.pin(), moved);
         QVERIFY(d.workMatchesStore());
         verifyBoxes(d.scripted, {});
-    }
-
-    void moveRefusals_data() {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("dest");
-        QTest::addColumn<QString>("warning");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("from negative") << "-1"
-                                       << "10"
-                                       << "20" << TimeWarning << "Text5";
-        QTest::newRow("to past the scale") << "0"
-                                           << "1000000"
-                                           << "20" << TimeWarning << "Text6";
-        QTest::newRow("to equal to from") << "10"
-                                          << "10"
-                                          << "20" << IntervalWarning << "Text5";
-        QTest::newRow("destination past the scale") << "0"
-                                                    << "10"
-                                                    << "1000000" << TimeWarning << "Text7";
-        QTest::newRow("destination beyond 32 bits") << "0"
-                                                    << "10"
-                                                    << "-3000000000" << TimeWarning << "Text7";
-        QTest::newRow("destination ending one past the scale")
-            << "0"
-            << "10"
-            << "999990" << ScaleWarning << "Text7";
-    }
-    void moveRefusals() {
-        QFETCH(QString, from);
-        QFETCH(QString, to);
-        QFETCH(QString, dest);
-        QFETCH(QString, warning);
-        QFETCH(QString, field);
-        Dialog d;
-        d.open(QStringLiteral("0:1 10:0 20:1"));
-        showActive(d.form);
-        d.move(from, to, dest);
-        QCOMPARE(d.pin(), QStringLiteral("0:1 10:0 20:1"));
-        verifyBoxes(d.scripted, {warning});
-        QCOMPARE(focusName(), field);
     }
 
     void pendingEditsCancel() {
