@@ -1,11 +1,11 @@
 // The longest runs of the adding editors, through the real forms: a square wave of period 2 over
 // 0 ... 9998 and 5000 analog samples, each into an empty pin.
+#include "OffscreenMain.h"
 #include "SilentPlatform.h"
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "signal/SignalStore.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,10 +56,5 @@ BENCHMARK(BM_AnalogSamples)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

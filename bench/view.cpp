@@ -1,6 +1,7 @@
 // Redrawing the view: PrintBar with 15 visible pins of 5000 points each, all inside the window,
 // recorded on the drawing surface and painted into an image, beside its floor: the same step
 // lines painted with one drawPolyline per trace.
+#include "OffscreenMain.h"
 #include "SilentPlatform.h"
 #include "app/Application.h"
 #include "mainwindow/Form1.h"
@@ -11,7 +12,6 @@
 #include "ui/DrawingSurface.h"
 #include "ui/Platform.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -179,10 +179,5 @@ BENCHMARK(BM_PaintTracesFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

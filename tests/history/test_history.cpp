@@ -1,5 +1,6 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
+#include "editors/Form5.h"
 #include "files/PinFile.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
@@ -82,6 +83,9 @@ private slots:
         QTest::newRow("change type") << 3 << QStringLiteral("cambio tipo PIN C1");
         QTest::newRow("add digital values") << 4 << QStringLiteral("aggiunta valori PIN B3");
         QTest::newRow("add analog values") << 5 << QStringLiteral("aggiunta valori PIN A2");
+        QTest::newRow("modify values") << 6 << QStringLiteral("modifica valori PIN B3");
+        QTest::newRow("clear an interval") << 7 << QStringLiteral("svuotamento intervallo PIN B3");
+        QTest::newRow("move an interval") << 8 << QStringLiteral("spostamento intervallo PIN A2");
     }
     void undoAndRedoEveryCommand() {
         QFETCH(int, command);
@@ -120,6 +124,35 @@ private slots:
             form.Command1->click();
             break;
         }
+        case 6: {
+            w.mnuSigModPin[11]->trigger();
+            Form5& form = f.app->form5();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            form.Option1[Form5::SingleMode]->click();
+            form.Text3[0]->setText(QStringLiteral("70"));
+            form.Text3[0]->setFocus();
+            form.Text4[0]->setFocus(); // leaving the time field checks the row
+            form.Command2->click();
+            break;
+        }
+        case 7:
+        case 8: {
+            w.mnuSigModPin[command == 7 ? 11 : 2]->trigger();
+            Form5& form = f.app->form5();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            if (command == 7) {
+                form.Text1->setText(QStringLiteral("40"));
+                form.Text2->setText(QStringLiteral("60"));
+                f.platform.answers << AnswerYes;
+            } else {
+                form.Option1[Form5::MoveMode]->click();
+                form.Text5->setText(QStringLiteral("0"));
+                form.Text6->setText(QStringLiteral("10"));
+                form.Text7->setText(QStringLiteral("50"));
+            }
+            form.Command1->click();
+            break;
+        }
         default: {
             w.mnuSigAddAPin[2]->trigger();
             Form4& form = f.app->form4();
@@ -154,6 +187,29 @@ private slots:
         QVERIFY(seen(f) == after);
         QVERIFY(f.platform.unexpected.isEmpty());
         Q_UNUSED(start);
+    }
+
+    // An undo while the modify dialog is open gives it the store's new content, so that its
+    // "Chiudi" writes no stale row back.
+    void modifyDialogTakesTheStoreAfterUndo() {
+        AppFixture f;
+        loadDocument(f);
+        Form1& w = f.app->form1();
+        w.mnuSigModPin[11]->trigger();
+        Form5& form = f.app->form5();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Text1->setText(QStringLiteral("40"));
+        form.Text2->setText(QStringLiteral("60"));
+        f.platform.answers << AnswerYes;
+        form.Command1->click(); // clears 50
+        QCOMPARE(f.app->store().pin(11).pointCount, int16_t(1));
+        f.app->editMenu().mnuEditUndo->trigger();
+        QCOMPARE(f.app->store().pin(11).pointCount, int16_t(2));
+        form.Option1[Form5::SingleMode]->click();
+        QCOMPARE(form.Text3[1]->text(), QStringLiteral("50"));
+        form.Command2->click();
+        QCOMPARE(f.app->store().pin(11).pointCount, int16_t(2));
+        QCOMPARE(f.app->store().points[1][3][1].time, 50);
     }
 
     void refusedOrDeclinedCommandsRecordNothing() {
