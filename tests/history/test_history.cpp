@@ -212,6 +212,21 @@ private slots:
         QCOMPARE(f.app->store().points[1][3][1].time, 50);
     }
 
+    // The shortcuts work from an editor too.
+    void shortcutsReachTheEditors() {
+        AppFixture f;
+        Form1& w = f.app->form1();
+        w.mnuGestAddAPin[5]->trigger();
+        w.mnuSigAddAPin[5]->trigger();
+        Form4& form = f.app->form4();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Command2->setFocus();
+        QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.app->store().pin(5).pointCount, int16_t(0));
+        QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.app->store().pin(5).pointCount, int16_t(1));
+    }
+
     void refusedOrDeclinedCommandsRecordNothing() {
         AppFixture f;
         loadDocument(f);
