@@ -21,12 +21,14 @@ for size in 16 22 24 32 48 64 128 256; do
     png=$share/icons/hicolor/${size}x${size}/apps/org.velkaro.velkaro.png
     [ -f "$png" ] || fail "no ${size}px icon"
     # A PNG carries its width and height in bytes 17-24.
-    [ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')" = " 0 0 0 $size 0 0 0 $size" ] \
+    [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ')" = " $size $size" ] \
         || fail "the ${size}px icon has another size"
 done
 grep -q '^Exec=velkaro %f$' "$share/applications/org.velkaro.velkaro.desktop" || fail "Exec"
 grep -q '^MimeType=application/x-velkaro-pins;$' "$share/applications/org.velkaro.velkaro.desktop" \
     || fail "MimeType"
+
+grep -q "^StartupWMClass=Velkaro$" "$share/applications/org.velkaro.velkaro.desktop" || fail "StartupWMClass"
 
 # The type database built from the installed package recognises a pin file by its first line.
 update-mime-database "$share/mime" || fail "update-mime-database"
