@@ -153,6 +153,9 @@ private slots:
     void captionsFit() {
         AppFixture f;
         QCOMPARE(QApplication::font().family(), programFontFamily());
+        // The scale factor the run was started with is in force.
+        if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty())
+            QCOMPARE(f.app->form2().devicePixelRatioF(), scale.toDouble());
         int checked = 0;
         QStringList clipped;
         for (QWidget* form : forms(*f.app)) {

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int LabelLeft = 8;   // the trace labels: 120 twips from the client area's left ...
-constexpr int LabelRight = 73; // ... and 975 twips wide
+constexpr int LabelLeft = 8;       // the trace labels: 120 twips from the client area's left ...
+constexpr int LabelRight = 73;     // ... and 975 twips wide
 constexpr int BelowReadouts = 100; // below the menu bar and the time readouts
 
 int countColour(const QImage& image, QRgb colour) {
