@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -153,6 +154,8 @@ private slots:
     void captionsFit() {
         AppFixture f;
         QCOMPARE(QApplication::font().family(), programFontFamily());
+        // The time readout's designed font maps to the shipped one.
+        QCOMPARE(QFontInfo(f.app->form1().Label2->font()).family(), programFontFamily());
         // The scale factor the run was started with is in force.
         if (const QByteArray scale = qgetenv("QT_SCALE_FACTOR"); !scale.isEmpty())
             QCOMPARE(f.app->form2().devicePixelRatioF(), scale.toDouble());
