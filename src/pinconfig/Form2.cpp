@@ -126,7 +126,7 @@ void Form2::createControls() {
                                                           {"Personalizzato", 1800, 1335, 255}}};
     for (int k = 0; k < 4; ++k) {
         const OptionLayout& o = options[size_t(k)];
-        // The two captions with a box two lines high wrap onto the second line.
+        // A caption whose box is two lines high may wrap onto the second line.
         Option1[size_t(k)] = place(new WrappingRadioButton(QString::fromUtf8(o.caption), Frame1),
                                    indexed("Option1", k), 120, o.top, o.width, o.height);
         Option1Group->addButton(Option1[size_t(k)], k);
