@@ -23,13 +23,16 @@ timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     pid=$!
     fail() {
         echo "FAIL: $*"
+        # E2E_KEEP names a directory for a picture of the whole screen at the failure.
+        if [ -n "${E2E_KEEP:-}" ]; then
+            "$screenshot" "$(xwininfo -root | awk "/Window id/{print \$4}")" "$E2E_KEEP/failure.png" || true
+        fi
         kill "$pid" 2>/dev/null || true
         cat program.log
         exit 1
     }
     main=$(timeout 30 xdotool search --sync --name "^Velkaro\$" | head -n 1) || fail "no main window"
     sleep 0.5
-    xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
     # Prints the window that takes the focus from the main window (a dialog or a box).
     wait_for_other_focus() {
         for _ in $(seq 1 100); do
@@ -42,36 +45,35 @@ timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         done
         return 1
     }
-    xdotool key --clearmodifiers ctrl+o
-    # The open dialog takes the focus with its file name field.
-    wait_for_other_focus >/dev/null || fail "no open dialog"
-    sleep 0.5
-    xdotool type --delay 10 "$example"
-    xdotool key Return
-    title="Velkaro (${example^^})"
-    for _ in $(seq 1 100); do
-        [ "$(xdotool getwindowname "$main")" = "$title" ] && break
-        sleep 0.1
-    done
-    [ "$(xdotool getwindowname "$main")" = "$title" ] || fail "the file was not opened"
+    # Opens a file through Ctrl+O and the open dialog, as a person does: the dialog takes the
+    # focus with its file name field. A completion list that pops up under the typed name may
+    # take the first Return; then a second one accepts the dialog.
+    open_file() {
+        local file=$1 title="Velkaro (${1^^})"
+        xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
+        xdotool key --clearmodifiers ctrl+o
+        wait_for_other_focus >/dev/null || fail "no open dialog"
+        sleep 0.5
+        xdotool type --delay 10 "$file"
+        for attempt in 1 2; do
+            xdotool key Return
+            for _ in $(seq 1 50); do
+                [ "$(xdotool getwindowname "$main")" = "$title" ] && return 0
+                sleep 0.1
+            done
+        done
+        fail "$file was not opened"
+    }
+    open_file "$example"
     sleep 1
     "$screenshot" "$main" opened.png --check || fail "the screenshot shows something wrong"
 
     # A file with faulty lines: its report belongs to the main window and is centred on it
     # (a box centred on the screen would be some 400 pixels away).
-    xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
-    xdotool key --clearmodifiers ctrl+o
-    dialog=$(wait_for_other_focus) || fail "no open dialog the second time"
-    sleep 0.5
-    xdotool type --delay 10 "$faulty"
-    xdotool key Return
-    box=""
-    for _ in $(seq 1 100); do
-        box=$(xdotool getwindowfocus 2>/dev/null || true)
-        [ -n "$box" ] && [ "$box" != "$main" ] && [ "$box" != "$dialog" ] && break
-        box=""
-        sleep 0.1
-    done
+    open_file "$faulty"
+    # The caption names the file before the load, so the one window titled "Velkaro" is the
+    # report box.
+    box=$(timeout 30 xdotool search --sync --onlyvisible --name "^Velkaro\$" | head -n 1) || true
     [ -n "$box" ] || fail "no load report"
     sleep 0.5
     owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n "s/.*# //p")
