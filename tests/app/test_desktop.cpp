@@ -18,6 +18,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -254,8 +255,11 @@ private slots:
         AppFixture f;
         Form2& d = f.app->form2();
         d.Option1[Custom]->setChecked(true);
+        f.app->store().pin(0).pointCount = 1;
         showActive(d);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        // Even from an order field, which drops every other character typed into it.
+        d.Text1[0]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.Text1[0], Qt::Key_Escape);
         QVERIFY(!d.isVisible());
         QVERIFY(d.Option1[Custom]->isChecked()); // only hidden, state kept
         for (QWidget* editor :
