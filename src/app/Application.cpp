@@ -8,11 +8,20 @@
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
+#include "ui/DesktopLook.h"
 #include "ui/FormEvents.h"
+#include "ui/Platform.h"
+
+#include <QFileInfo>
+
+Application::ProgramLook::ProgramLook() {
+    applyProgramLook();
+}
 
 Application::Application(Platform& platform)
     : platform_(platform), store_(std::make_unique<SignalStore>(platform)),
       activation_(std::make_unique<FormActivation>()),
+      escapeCloses_(std::make_unique<EscapeCloses>()),
       form2_(std::make_unique<Form2>(*store_, platform)),
       form3_(std::make_unique<Form3>(*store_, platform)),
       form4_(std::make_unique<Form4>(*store_, platform)),
@@ -25,6 +34,12 @@ Application::Application(Platform& platform)
         activation_->registerForm(editor, [editor] { editor->Form_Activate(); });
         editor->focusMainWindow = [this] { form1_->activateWindow(); };
     }
+    for (QWidget* dialog :
+         std::initializer_list<QWidget*>{form2_.get(), form3_.get(), form4_.get(), form5_.get()})
+        escapeCloses_->registerDialog(dialog);
+    for (QWidget* form : std::initializer_list<QWidget*>{form1_.get(), form2_.get(), form3_.get(),
+                                                         form4_.get(), form5_.get()})
+        form->setWindowIcon(programIcon());
     form1_->Form_Load();
 
     editMenu_ = std::make_unique<EditMenu>(
@@ -39,3 +54,22 @@ Application::Application(Platform& platform)
 }
 
 Application::~Application() = default;
+
+void Application::openAtStart(const QString& fileName) {
+    const QFileInfo file(fileName);
+    // The open dialog takes existing files only.
+    if (!file.isFile()) {
+        platform_.messageBox(QStringLiteral("Impossibile leggere il file ") + fileName +
+                                 QStringLiteral("."),
+                             MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    // The steps of Open after its dialog; nothing is unsaved at start, so nothing is asked.
+    const QString N = file.absoluteFilePath();
+    Form1& w = *form1_;
+    w.ResetData();
+    w.addRecentFile(N);
+    w.setWindowTitle(AppTitle + QStringLiteral(" (") + N.toUpper() + QLatin1Char(')'));
+    w.ApriFile(N);
+    w.documentModified = false;
+}

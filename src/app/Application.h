@@ -9,7 +9,9 @@ class Form4;
 class Form5;
 class EditMenu;
 class FormActivation;
+class EscapeCloses;
 class Platform;
+class QString;
 class SignalStore;
 
 // Owns the signal store and the five forms for the whole run, in the place of global form
@@ -30,10 +32,21 @@ public:
     Form5& form5() { return *form5_; }
     EditMenu& editMenu() { return *editMenu_; }
 
+    // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
+    // dialog. A name that is not an existing file is refused with a warning, nothing changed.
+    void openAtStart(const QString& fileName);
+
 private:
+    // The program's font, style and icon, set before the first window is made.
+    struct ProgramLook {
+        ProgramLook();
+    };
+
+    ProgramLook look_;
     Platform& platform_;
     std::unique_ptr<SignalStore> store_; // about 1 MB: on the heap
     std::unique_ptr<FormActivation> activation_;
+    std::unique_ptr<EscapeCloses> escapeCloses_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Form3> form3_;
     std::unique_ptr<Form4> form4_;

@@ -1,20 +1,23 @@
 #include "app/Application.h"
 #include "mainwindow/Form1.h"
+#include "ui/DesktopLook.h"
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
-#include <QFont>
+#include <QStringList>
 
 int main(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
-    QApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
-    // The windows' fixed control sizes were laid out for a small dialog font.
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    QApplication::setDesktopFileName(QStringLiteral("org.velkaro.velkaro"));
+    loadToolkitTranslations();
     QtPlatform platform;
     Application app(platform);
+    platform.setMainWindow(&app.form1());
     app.form1().show();
+    // The one argument is a pin file to open, as a desktop entry passes it.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        app.openAtStart(arguments.at(1));
     return QApplication::exec();
 }

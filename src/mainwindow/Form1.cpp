@@ -2,6 +2,7 @@
 
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
+#include "ui/DesktopLook.h"
 #include "ui/DrawingSurface.h"
 #include "ui/Platform.h"
 #include "ui/Twips.h"
@@ -9,7 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +40,7 @@ Form1::Form1(SignalStore& store, Platform& platform, Form2& form2, Form3& form3,
       form5_(form5) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/velkaro.svg")));
+    setWindowIcon(programIcon());
     setGeometry(px(810), px(1380), px(8325), px(5310));
     createControls();
     createMenus();
@@ -158,6 +159,12 @@ void Form1::createMenus() {
         connect(item, &QAction::triggered, this, [this, i] { mnuFileOld_Click(i); });
         mnuFileOld[size_t(i)] = item;
     }
+    // The usual desktop keys; the captions and access keys stay as designed.
+    mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileSaveAs->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuFileNew, &QAction::triggered, this, &Form1::mnuFileNew_Click);
     connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
     connect(mnuFileSaveAs, &QAction::triggered, this, &Form1::mnuFileSaveAs_Click);

@@ -2,21 +2,23 @@
 
 #include "signal/SignalStore.h"
 #include "ui/Controls.h"
+#include "ui/DesktopLook.h"
 #include "ui/FormEvents.h"
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
+#include "ui/WrappingRadioButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -95,7 +97,7 @@ template <class Control> int indexIn(const std::array<Control*, PinCount>& colum
 Form2::Form2(SignalStore& store, Platform& platform) : store_(store), platform_(platform) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Velkaro (Configurazione Pin)"));
-    setWindowIcon(QIcon(QStringLiteral(":/velkaro.svg")));
+    setWindowIcon(programIcon());
     setGeometry(px(1830), px(345), px(5985), px(6675));
     createControls();
     wireEvents();
@@ -124,7 +126,8 @@ void Form2::createControls() {
                                                           {"Personalizzato", 1800, 1335, 255}}};
     for (int k = 0; k < 4; ++k) {
         const OptionLayout& o = options[size_t(k)];
-        Option1[size_t(k)] = place(new QRadioButton(QString::fromUtf8(o.caption), Frame1),
+        // A caption whose box is two lines high may wrap onto the second line.
+        Option1[size_t(k)] = place(new WrappingRadioButton(QString::fromUtf8(o.caption), Frame1),
                                    indexed("Option1", k), 120, o.top, o.width, o.height);
         Option1Group->addButton(Option1[size_t(k)], k);
     }
@@ -306,6 +309,28 @@ void Form2::moveRow(int Index, bool up) {
         selectOption(Custom);
         exchange();
     }
+}
+
+void Form2::Form_Activate() {
+    InizializzaForm2();
+    if (!focusFirstRow_)
+        return;
+    focusFirstRow_ = false;
+    // Newly shown: the keyboard starts on the first present row, so that no stray key can
+    // change the order mode; with no present row, on "Chiudi".
+    for (int i = 0; i < PinCount; ++i) {
+        if (Check1[size_t(i)]->isEnabled()) {
+            Check1[size_t(i)]->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+    Command5->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        focusFirstRow_ = true;
+    QWidget::showEvent(event);
 }
 
 void Form2::Command5_Click() {

@@ -32,7 +32,8 @@ public:
     void InizializzaForm2();
     // Assigns order numbers for mode (an OrderMode).
     void Ordina(int16_t mode);
-    void Form_Activate() { InizializzaForm2(); }
+    // Refills the rows; newly shown, it also puts the focus on the first present row.
+    void Form_Activate();
 
     // The selected mode: the index of the first selected Option1 button, or -1.
     int16_t orderMode() const;
@@ -71,6 +72,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,4 +90,5 @@ private:
     Platform& platform_;
     // The tag of Text1(i): its text when it last received the focus.
     std::array<QString, PinCount> savedOrderText_;
+    bool focusFirstRow_ = false; // shown since the last activation
 };

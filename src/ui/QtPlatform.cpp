@@ -1,10 +1,12 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
+#include <QWindow>
 
 QString qtFilterFromDesign(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -17,9 +19,33 @@ QString qtFilterFromDesign(const QString& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+QtPlatform::QtPlatform() {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &QtPlatform::windowActivated);
+}
+
+void QtPlatform::windowActivated(QWindow* window) {
+    if (!window)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // Boxes and file dialogs are not the windows that boxes speak for.
+        if (w->windowHandle() == window && !qobject_cast<QDialog*>(w)) {
+            lastForm_ = w;
+            return;
+        }
+    }
+}
+
+QWidget* QtPlatform::ownerWindow() const {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (lastForm_ && lastForm_->isVisible())
+        return lastForm_;
+    return mainWindow_;
+}
+
 int16_t QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(ownerWindow());
     box.setWindowTitle(title);
     // A carriage return separates lines in the program's texts.
     QString shown = text;
@@ -80,7 +106,8 @@ static FileChoice choiceFrom(const QString& fullName) {
 }
 
 FileChoice QtPlatform::openFileDialog(const QString& filter, int flags) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(ownerWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((flags & DialogFileMustExist) ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
@@ -91,7 +118,8 @@ FileChoice QtPlatform::openFileDialog(const QString& filter, int flags) {
 }
 
 FileChoice QtPlatform::saveFileDialog(const QString& filter, int flags) {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(ownerWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(qtFilterFromDesign(filter));

@@ -2,13 +2,36 @@
 
 #include "ui/Platform.h"
 
-// The real platform: QMessageBox, the system beep and Qt's file dialogs.
-class QtPlatform : public Platform {
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QWindow;
+
+// The real platform: QMessageBox, the system beep and Qt's file dialogs (Qt's own, so that they
+// speak the program's language on every desktop). Every box and dialog belongs to the window it
+// speaks for and is centred on it.
+class QtPlatform : public QObject, public Platform {
+    Q_OBJECT
 public:
+    QtPlatform();
+    // The window that owns a box when no other window of the program is known.
+    void setMainWindow(QWidget* window) { mainWindow_ = window; }
+    // The owner of the next box or file dialog: the active window of the program, else the form
+    // that was active last (a file dialog that has just closed leaves none active), else the
+    // main window.
+    QWidget* ownerWindow() const;
+
     int16_t messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                        const QString& title = AppTitle) override;
     void beep() override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override;
+
+private:
+    void windowActivated(QWindow* window);
+
+    QPointer<QWidget> lastForm_;
+    QPointer<QWidget> mainWindow_;
 };
