@@ -6,7 +6,6 @@
 #include "ui/Platform.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QLineEdit>
 
 EditorForm::EditorForm(SignalStore& store, Platform& platform)

@@ -34,31 +34,42 @@ namespace {
 // Texts the program puts into designed controls while it runs, by objectName; each must fit the
 // control as well as its designed caption does.
 struct RunTimeTexts {
+    const char* form;
     const char* namePattern;
     QStringList texts;
+    bool replacesCaption = false; // the designed caption never shows
 };
 const QList<RunTimeTexts>& runTimeTexts() {
     static const QList<RunTimeTexts> table{
-        {"^Tipo\\(\\d+\\)$",
+        {"Form2",
+         "^Tipo\\(\\d+\\)$",
          {QStringLiteral("Output/Bin"), QStringLiteral("Input/Bin"), QStringLiteral("I/Analogico"),
           QStringLiteral("Assente")}},
-        {"^Label1\\(\\d+\\)$", {QStringLiteral("Pin A 0"), QStringLiteral("Pin C 7")}},
-        {"^WaveInfo\\(\\d+\\)$",
+        {"Form2", "^Label1\\(\\d+\\)$", {QStringLiteral("Pin A 0"), QStringLiteral("Pin C 7")}},
+        {"Form1",
+         "^WaveInfo\\(\\d+\\)$",
          {QStringLiteral("PIN C7\nOut/Binario"), QStringLiteral("PIN B4\nIn/Binario"),
           QStringLiteral("PIN A3\nIn/Analogico")}},
-        {"^Label[13]$", {QStringLiteral(" 999999"), QStringLiteral(" 0")}},
-        {"^Label2$", {QStringLiteral(" 999999")}},
+        {"Form1", "^Label[13]$", {QStringLiteral(" 999999"), QStringLiteral(" 0")}},
+        {"Form1", "^Label2$", {QStringLiteral(" 999999")}},
+        {"Form5", "^Label5\\(\\d+\\)$", {QStringLiteral("4999")}, true},
     };
     return table;
 }
 
 QStringList textsOf(const QWidget* w, const QString& current) {
     QStringList texts;
-    if (!current.isEmpty())
-        texts << current;
+    bool replaced = false;
     for (const RunTimeTexts& entry : runTimeTexts())
-        if (QRegularExpression(QLatin1String(entry.namePattern)).match(w->objectName()).hasMatch())
+        if (w->window()->objectName() == QLatin1String(entry.form) &&
+            QRegularExpression(QLatin1String(entry.namePattern))
+                .match(w->objectName())
+                .hasMatch()) {
             texts << entry.texts;
+            replaced = replaced || entry.replacesCaption;
+        }
+    if (!current.isEmpty() && !replaced)
+        texts.prepend(current);
     return texts;
 }
 
