@@ -2,7 +2,7 @@
 # Installs what building, testing and benchmarking need on a fresh Debian machine (run as root).
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev libbenchmark-dev xvfb xauth
-          clang-format)
+          clang-format clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

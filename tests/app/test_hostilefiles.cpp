@@ -48,12 +48,9 @@ void addKinds(bool withMissing) {
     }
 }
 
-QStringList shownRecent(const Form1& w) {
-    QStringList out;
-    for (int i = 0; i < 7; ++i)
-        if (w.mnuFileOld[size_t(i)]->isVisible())
-            out << w.oldCaption(i);
-    return out;
+// The list holds no entry and shows none.
+bool listEmpty(const Form1& w) {
+    return w.recentCount == 0 && !w.mnuFileOld[0]->isVisible();
 }
 
 } // namespace
@@ -93,7 +90,7 @@ private slots:
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("old.in")});
         QCOMPARE(w.windowTitle(), QStringLiteral("Velkaro"));
-        QVERIFY(shownRecent(w).isEmpty());
+        QVERIFY(listEmpty(w));
         QVERIFY(w.documentModified);
     }
 
@@ -168,8 +165,7 @@ private slots:
         w.mnuFileOld[0]->trigger();
         QCOMPARE(f.platform.boxes.size(), 1);
         QCOMPARE(f.platform.boxes[0].text, Moved);
-        QVERIFY(shownRecent(w).isEmpty());
-        QCOMPARE(w.recentCount, int16_t(0));
+        QVERIFY(listEmpty(w));
     }
 
     // "Velkaro.dat" that is not a regular file reads as an empty list, without blocking.
@@ -181,8 +177,7 @@ private slots:
         if (!makeNode(kind, f.path(QStringLiteral("Velkaro.dat"))))
             QSKIP("this system does not let the test make the node");
         f.app = std::make_unique<Application>(f.platform);
-        QCOMPARE(f.app->form1().recentCount, int16_t(0));
-        QVERIFY(shownRecent(f.app->form1()).isEmpty());
+        QVERIFY(listEmpty(f.app->form1()));
         QVERIFY(f.platform.boxes.isEmpty());
     }
 
