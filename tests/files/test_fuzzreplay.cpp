@@ -1,10 +1,14 @@
 #include "FuzzChecks.h"
+#include "files/PinFile.h"
+#include "signal/SignalStore.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -50,6 +54,24 @@ private slots:
         QVERIFY(input.open(QIODevice::ReadOnly));
         const std::string broken = check(target, input.readAll());
         QVERIFY2(broken.empty(), broken.c_str());
+    }
+
+    // The seeds named "writer-" are what the writer makes of the store they load into.
+    void writerSeedsAreTheWritersOutput() {
+        QDirIterator it(QStringLiteral(VELKARO_FUZZ_DIR "/corpus/pinfile"),
+                        {QStringLiteral("writer-*")}, QDir::Files);
+        QVERIFY(it.hasNext());
+        while (it.hasNext()) {
+            QFile input(it.next());
+            QVERIFY(input.open(QIODevice::ReadOnly));
+            const QByteArray bytes = input.readAll();
+            input.seek(0);
+            ScriptedPlatform platform;
+            auto store = std::make_unique<SignalStore>(platform);
+            QCOMPARE(readPinFile(*store, input).errors, 0);
+            sortPins(*store);
+            QCOMPARE(pinFileText(*store), bytes);
+        }
     }
 };
 VELKARO_TEST(FuzzReplayTest);
