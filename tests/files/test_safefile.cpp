@@ -253,6 +253,7 @@ private slots:
         QVERIFY(saveFile(target, first));
         QRandomGenerator random(2024);
         int sawSecond = 0;
+        int midSave = 0;
         for (int kill = 0; kill < 150; ++kill) {
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
@@ -270,9 +271,19 @@ private slots:
             QVERIFY2(now == first || now == second,
                      qPrintable(QStringLiteral("kill %1 left %2 bytes").arg(kill).arg(now.size())));
             sawSecond += now == second ? 1 : 0;
+            // A kill during a save leaves its temporary file behind, and nothing else.
+            const QStringList left = entries(dir_.path());
+            QVERIFY(left.size() <= 2);
+            if (left.size() == 2) {
+                ++midSave;
+                QVERIFY(left[0].startsWith(QLatin1String(".vk")));
+                QFile::remove(path(left[0]));
+            }
         }
-        // The kills did land in the middle of saves of both texts.
+        // The kills did land in the middle of saves, and after saves of both texts.
+        QVERIFY(midSave > 0);
         QVERIFY(sawSecond > 0);
+        qDebug("%d of 150 kills landed in the middle of a save", midSave);
     }
 };
 VELKARO_TEST(SafeFileTest);

@@ -85,11 +85,11 @@ int failingFsync(int) {
 
 } // namespace
 
-FailingDisk::FailingDisk(qint64 room_, int error, size_t piece_) : previous_(saveSystemCalls()) {
-    room = room_;
+FailingDisk::FailingDisk(qint64 bytes, int error, size_t most) : previous_(saveSystemCalls()) {
+    room = bytes;
     failure = error;
-    piece = piece_;
-    if (room_ < 0)
+    piece = most;
+    if (bytes < 0)
         saveSystemCalls() = {pieceWrite, failingFsync};
     else
         saveSystemCalls() = {failingWrite, ::fsync};

@@ -20,12 +20,12 @@ bool makeLink(const QString& target, const QString& path);
 // "socket", "directory" or "missing".
 QString describeNode(const QString& path);
 
-// While it lives, every save's disk fails: writes take `room` bytes in all and then fail with
-// `error`, or, when `room` is negative, only the flush to the disk fails with `error`. Writes
-// take at most `piece` bytes at a time, as a disk may.
+// While it lives, every save's disk fails: writes take `bytes` in all and then fail with
+// `error`, or, when `bytes` is negative, only the flush to the disk fails with `error`. Each
+// write takes at most `most` bytes, as a disk may.
 class FailingDisk {
 public:
-    FailingDisk(qint64 room, int error, size_t piece = size_t(-1));
+    FailingDisk(qint64 bytes, int error, size_t most = size_t(-1));
     ~FailingDisk();
     FailingDisk(const FailingDisk&) = delete;
     FailingDisk& operator=(const FailingDisk&) = delete;
