@@ -27,9 +27,12 @@ public:
             return false;
         line = bytes_.mid(pos_, end - pos_);
         pos_ = end;
-        if (pos_ < bytes_.size() && bytes_[pos_++] == '\r' && pos_ < bytes_.size() &&
-            bytes_[pos_] == '\n')
-            ++pos_;
+        if (pos_ < bytes_.size()) {
+            // CR LF ends a line as one.
+            const bool cr = bytes_[pos_++] == '\r';
+            if (cr && pos_ < bytes_.size() && bytes_[pos_] == '\n')
+                ++pos_;
+        }
         return true;
     }
 
