@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev libbenchmark-dev xvfb xauth
           clang-format qt6-translations-l10n xdotool appstream desktop-file-utils shared-mime-info
-          x11-utils)
+          x11-utils clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

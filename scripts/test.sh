@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test, then does the
-# same under the address and undefined-behaviour sanitizers.
+# same under the address and undefined-behaviour sanitizers, then runs each fuzz target for a
+# bounded time (FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,3 +11,5 @@ for preset in ci asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+echo "== fuzz"
+fuzz/run.sh "${FUZZ_SECONDS:-60}"

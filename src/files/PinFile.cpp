@@ -1,10 +1,10 @@
 #include "files/PinFile.h"
 
+#include "files/SafeFile.h"
 #include "signal/SignalStore.h"
 #include "ui/NumberText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -307,8 +307,8 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device) {
 }
 
 PinFileLoad readPinFile(SignalStore& store, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, fileName))
         return {};
     return readPinFile(store, file);
 }
@@ -342,7 +342,7 @@ void sortPins(SignalStore& store) {
     }
 }
 
-bool writePinFile(const SignalStore& store, const QString& fileName) {
+QByteArray pinFileText(const SignalStore& store) {
     // "PIN PA3 -I " + value + " " + time + CR LF: at most 11 + 6 + 1 + 11 + 2 characters.
     constexpr qsizetype MaxLine = 31;
     qsizetype total = 0;
@@ -372,13 +372,9 @@ bool writePinFile(const SignalStore& store, const QString& fileName) {
         }
     }
     text.truncate(out - text.data());
+    return text;
+}
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool writePinFile(const SignalStore& store, const QString& fileName) {
+    return saveFile(fileName, pinFileText(store));
 }

@@ -27,6 +27,7 @@ struct PinFileLoad {
 // byte-order mark at the start is skipped; lines end in CR LF, LF or CR. A line whose fixed
 // columns do not decode into a pin of the store and numbers of its widths raises ErrBadFormat
 // alone and has no other effect. Any bytes load, in time linear in the file's size.
+// Only a regular file is read (links followed); anything else is unreadable, never opened.
 PinFileLoad readPinFile(SignalStore& store, const QString& fileName);
 // The same from a device already open for reading, read from its current position to its end.
 PinFileLoad readPinFile(SignalStore& store, QIODevice& device);
@@ -38,6 +39,11 @@ QString pinFileReport(uint16_t errors);
 // Sorts every pin's points by time, keeping points with equal times in their order.
 void sortPins(SignalStore& store);
 
-// Writes the store to the file, replacing it only once the whole text is written. Returns false
-// when the file could not be written; an existing file is then left as it was.
+// The text of a pin file holding the store: one line per point, pins in pin order, each line
+// ended by carriage return and line feed.
+QByteArray pinFileText(const SignalStore& store);
+
+// Writes the store's text to the file as saveFile does: the file is either replaced by the
+// whole text or left byte for byte as it was, and then the result is false. A target that is
+// not a regular file is refused; a link is written through and stays a link.
 bool writePinFile(const SignalStore& store, const QString& fileName);

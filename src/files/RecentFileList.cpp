@@ -1,60 +1,89 @@
 #include "files/RecentFileList.h"
 
+#include "files/SafeFile.h"
 #include "ui/NumberText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
 
-// One line without its ending (CR LF, LF or CR), or nothing at the end of the file.
-bool readLine(QFile& file, QByteArray& line) {
-    line.clear();
-    char c = 0;
-    bool any = false;
-    while (file.getChar(&c)) {
-        any = true;
-        if (c == '\n')
-            return true;
-        if (c == '\r') {
-            char next = 0;
-            if (file.peek(&next, 1) == 1 && next == '\n')
-                file.getChar(&next);
-            return true;
+// The lines of the bytes a reader took, one at a time.
+class Lines {
+public:
+    // `complete`: the bytes are the whole rest of the file.
+    Lines(const QByteArray& bytes, bool complete) : bytes_(bytes), complete_(complete) {}
+
+    // The next line without its ending (CR LF, LF or CR); false at the end of the bytes and for a
+    // line longer than a name can be, which ends the reading.
+    bool next(QByteArray& line) {
+        if (pos_ >= bytes_.size())
+            return false;
+        qsizetype end = pos_;
+        while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n')
+            ++end;
+        // A line that runs into the end of bytes cut short is longer than any usable line.
+        if (end - pos_ > MaxRecentNameBytes || (end == bytes_.size() && !complete_))
+            return false;
+        line = bytes_.mid(pos_, end - pos_);
+        pos_ = end;
+        if (pos_ < bytes_.size()) {
+            // CR LF ends a line as one.
+            const bool cr = bytes_[pos_++] == '\r';
+            if (cr && pos_ < bytes_.size() && bytes_[pos_] == '\n')
+                ++pos_;
         }
-        // A name is a file name; a line beyond any path length is not one worth keeping whole.
-        if (line.size() < 65536)
-            line.append(c);
+        return true;
     }
-    return any;
-}
+
+private:
+    const QByteArray& bytes_;
+    const bool complete_;
+    qsizetype pos_ = 0;
+};
 
 } // namespace
 
-RecentFileList readRecentFileList(const QString& fileName) {
+RecentFileList readRecentFileList(QIODevice& device) {
     RecentFileList list;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return list;
+    // One byte beyond what the list can use tells whether the last line read is cut short.
+    QByteArray bytes(MaxRecentFileBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const qint64 n = device.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0)
+            return list;
+        if (n == 0)
+            break;
+        got += qsizetype(n);
+    }
+    bytes.truncate(got);
+    Lines lines(bytes, got <= MaxRecentFileBytes);
     QByteArray line;
-    if (!readLine(file, line))
+    if (!lines.next(line))
         return list;
     const int wanted =
         int(std::clamp(roundHalfEven(valueOfText(QString::fromUtf8(line))), 0.0, 7.0));
-    while (int(list.names.size()) < wanted && readLine(file, line))
+    while (int(list.names.size()) < wanted && lines.next(line))
         list.names.push_back(QString::fromUtf8(line));
     list.count = int16_t(std::min<size_t>(list.names.size(), 6));
     return list;
 }
 
-bool writeRecentFileList(const QString& fileName, const std::vector<QString>& names) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+RecentFileList readRecentFileList(const QString& fileName) {
+    QFile file;
+    if (!openRegularFile(file, fileName))
+        return {};
+    return readRecentFileList(file);
+}
+
+QByteArray recentFileListText(const std::vector<QString>& names) {
     QByteArray text = formatSigned(qint64(names.size())).toUtf8() + " \r\n";
     for (const QString& name : names)
         text += name.toUtf8() + "\r\n";
-    file.write(text);
-    return file.commit();
+    return text;
+}
+
+bool writeRecentFileList(const QString& fileName, const std::vector<QString>& names) {
+    return saveFile(fileName, recentFileListText(names));
 }

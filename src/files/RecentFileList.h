@@ -4,16 +4,32 @@
 #include <cstdint>
 #include <vector>
 
+class QIODevice;
+
 // The recent-file list as "Velkaro.dat" keeps it: a count line, then one full name per line.
 struct RecentFileList {
     std::vector<QString> names; // at most 7, in slot order
     int16_t count = 0;          // the list's counter: the names read, at most 6
 };
 
-// Reads the list; a missing or unreadable file gives an empty list. Each name line is read
-// whole; the count is trusted only as far as the names that follow and the seven slots go.
-RecentFileList readRecentFileList(const QString& fileName);
+// A full name longer than this many bytes cannot be opened, so a longer line is no name.
+inline constexpr qsizetype MaxRecentNameBytes = 4096;
+// What the list can use of its file: the count line and seven names, each with its line end.
+// A reader takes no more than one byte beyond.
+inline constexpr qsizetype MaxRecentFileBytes = 8 * (MaxRecentNameBytes + 2);
 
-// Writes " n " and the names, each line ended by carriage return and line feed. Returns false
-// when the file could not be written.
+// Reads the list; a missing or unreadable file, or one that is not a regular file, gives an
+// empty list. Each name line is read whole; the count is trusted only as far as the names that
+// follow and the seven slots go. A line longer than MaxRecentNameBytes ends the list (a count
+// line that long gives an empty one); nothing past the first MaxRecentFileBytes + 1 bytes is
+// read.
+RecentFileList readRecentFileList(const QString& fileName);
+// The same from a device open for reading, from its current position.
+RecentFileList readRecentFileList(QIODevice& device);
+
+// " n " and the names, each line ended by carriage return and line feed.
+QByteArray recentFileListText(const std::vector<QString>& names);
+
+// Writes the list's text as saveFile does: the file is replaced by the whole text or left as it
+// was, and then the result is false. A target that is not a regular file is refused.
 bool writeRecentFileList(const QString& fileName, const std::vector<QString>& names);

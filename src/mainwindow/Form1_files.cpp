@@ -84,6 +84,8 @@ void Form1::mnuFileExit_Click() {
 
 void Form1::mnuFileOld_Click(int Index) {
     const QString N = RecentFiles[size_t(Index)];
+    // Only a regular file (behind any links) counts as there: a FIFO or a device in its place
+    // could not be read, so it is treated as moved.
     if (QFileInfo(N).isFile()) {
         if (!askDiscard(OpenQuestion))
             return;

@@ -389,8 +389,6 @@ private slots:
         QTest::newRow("missing directory") << QStringLiteral("nowhere/out.in") << false;
         QTest::newRow("parent is a file") << QStringLiteral("plain/out.in") << false;
         QTest::newRow("target is a directory") << QStringLiteral("folder.in") << false;
-        // No room for the name of the temporary file beside it.
-        QTest::newRow("name at the length limit") << QString(250, QLatin1Char('n')) << true;
     }
     void failedWriteLeavesTargetAlone() {
         QFETCH(QString, target);

@@ -5,6 +5,34 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// A device that never ends: its pattern over and over, counting what a reader takes.
+class EndlessDevice : public QIODevice {
+public:
+    explicit EndlessDevice(QByteArray head, QByteArray pattern)
+        : head_(std::move(head)), pattern_(std::move(pattern)) {}
+    qint64 taken = 0;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        for (qint64 i = 0; i < maxSize; ++i, ++taken) {
+            data[i] = taken < head_.size()
+                          ? head_[taken]
+                          : pattern_[qsizetype((taken - head_.size()) % pattern_.size())];
+        }
+        return maxSize;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray head_;
+    QByteArray pattern_;
+};
+
+} // namespace
+
 class RecentFileListTest : public QObject {
     Q_OBJECT
 
@@ -80,6 +108,63 @@ private slots:
         const RecentFileList list = readRecentFileList(dir_.filePath(QStringLiteral("none.dat")));
         QVERIFY(list.names.empty());
         QCOMPARE(list.count, int16_t(0));
+    }
+
+    // An endless or huge file is read only as far as the list can use it.
+    void readsNoMoreThanItCanUse_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("pattern");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("one endless line") << QByteArray() << QByteArray("x") << QStringList();
+        QTest::newRow("NUL bytes") << QByteArray() << QByteArray(1, '\0') << QStringList();
+        QTest::newRow("endless blanks") << QByteArray(" 2") << QByteArray(" ") << QStringList();
+        QTest::newRow("endless name")
+            << QByteArray(" 2 \r\nfirst\r\n") << QByteArray("y") << QStringList{"first"};
+        QTest::newRow("endless short lines") << QByteArray(" 9 \r\n") << QByteArray("n\r\n")
+                                             << QStringList{"n", "n", "n", "n", "n", "n", "n"};
+        QTest::newRow("endless line ends")
+            << QByteArray(" 3 \n") << QByteArray("\n") << QStringList{"", "", ""};
+    }
+    void readsNoMoreThanItCanUse() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, pattern);
+        QFETCH(QStringList, names);
+        EndlessDevice device(head, pattern);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const RecentFileList list = readRecentFileList(device);
+        QCOMPARE(QStringList(list.names.begin(), list.names.end()), names);
+        QVERIFY(device.taken <= MaxRecentFileBytes + 1);
+    }
+
+    // Lines up to the longest usable name come back whole, even when every line is that long;
+    // a longer line ends the list.
+    void longLines_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("names");
+        const QByteArray longest(MaxRecentNameBytes, 'a');
+        const QByteArray countLine = "7" + QByteArray(MaxRecentNameBytes - 1, ' ') + "\r\n";
+        QByteArray seven = countLine;
+        for (int i = 0; i < 7; ++i)
+            seven += longest + "\r\n";
+        QTest::newRow("all lines at the limit") << seven << 7;
+        QTest::newRow("all lines at the limit, more after") << seven + "more\r\n" << 7;
+        seven.chop(2);
+        QTest::newRow("all at the limit, no last line end") << seven << 7;
+        QTest::newRow("all at the limit, cut short") << seven + "b" << 6;
+        QTest::newRow("a name one byte too long") << " 3 \r\nfirst\r\n" + longest + "b\r\nthird\r\n"
+                                                  << 1;
+        QTest::newRow("a count line one byte too long")
+            << " 1" + QByteArray(MaxRecentNameBytes - 1, ' ') + "\r\nfirst\r\n"
+            << 0;
+    }
+    void longLines() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, names);
+        writeBytes(content);
+        const RecentFileList list = readRecentFileList(path());
+        QCOMPARE(int(list.names.size()), names);
+        for (const QString& name : list.names)
+            QVERIFY(name == QStringLiteral("first") || name.size() == MaxRecentNameBytes);
     }
 
     void failedWriteIsReported() {
