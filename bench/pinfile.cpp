@@ -1,6 +1,8 @@
-// Loading, saving and sorting the largest legal document: 24 pins of 5000 points each.
+// Loading, saving, exporting and sorting the largest legal document: 24 pins of 5000 points each.
 #include "files/PinFile.h"
 #include "SilentPlatform.h"
+#include "export/Export.h"
+#include "files/LoadDetails.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
 
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,46 @@ void BM_LoadPinFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
 BENCHMARK(BM_LoadPinFile)->Unit(benchmark::kMillisecond);
+
+// The same load listening for wrong lines, as opening a file does.
+void BM_LoadPinFileWithDetails(benchmark::State& state) {
+    SilentPlatform platform;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.in"));
+    writePinFile(*largestDocument(platform, false), path);
+    auto store = std::make_unique<SignalStore>(platform);
+    for (auto _ : state) {
+        store->clearCounts();
+        PinFileDetails details;
+        const PinFileLoad load = readPinFile(*store, path, &details);
+        if (!load.readable || load.errors != 0)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(store->points);
+    }
+    state.SetItemsProcessed(state.iterations() * DocumentPoints);
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_LoadPinFileWithDetails)->Unit(benchmark::kMillisecond);
+
+// Exporting, text and file: arg 0 a value change dump, arg 1 a table of every pin.
+void BM_Export(benchmark::State& state) {
+    SilentPlatform platform;
+    const auto store = largestDocument(platform, false);
+    std::vector<int> pins(PinCount);
+    for (int i = 0; i < PinCount; ++i)
+        pins[size_t(i)] = i;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.export"));
+    for (auto _ : state) {
+        const QByteArray text = state.range(0) == 0 ? vcdText(*store, VcdTimescale::Microsecond)
+                                                    : csvText(*store, pins);
+        if (!writeExportFile(path, text))
+            state.SkipWithError("write failed");
+    }
+    state.SetItemsProcessed(state.iterations() * DocumentPoints);
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_Export)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Files far beyond any legal document must still load in time linear in their size: 50 MB of
 // lines (most beyond the 5000 a pin holds) and one line of 10 MB.

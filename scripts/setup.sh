@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev libbenchmark-dev xvfb xauth
           clang-format)
+packages+=(gtkwave) # vcd2fst and fst2vcd: an independent reader of the value change dumps
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
