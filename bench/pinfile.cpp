@@ -54,27 +54,8 @@ void BM_LoadPinFile(benchmark::State& state) {
     auto store = std::make_unique<SignalStore>(platform);
     for (auto _ : state) {
         store->clearCounts();
-        const PinFileLoad load = readPinFile(*store, path);
-        if (!load.readable || load.errors != 0)
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(store->points);
-    }
-    state.SetItemsProcessed(state.iterations() * DocumentPoints);
-    state.SetBytesProcessed(state.iterations() * QFile(path).size());
-}
-BENCHMARK(BM_LoadPinFile)->Unit(benchmark::kMillisecond);
-
-// The same load listening for wrong lines, as opening a file does.
-void BM_LoadPinFileWithDetails(benchmark::State& state) {
-    SilentPlatform platform;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("largest.in"));
-    writePinFile(*largestDocument(platform, false), path);
-    auto store = std::make_unique<SignalStore>(platform);
-    for (auto _ : state) {
-        store->clearCounts();
         PinFileDetails details;
-        const PinFileLoad load = readPinFile(*store, path, &details);
+        const PinFileLoad load = readPinFile(*store, path, state.range(0) ? &details : nullptr);
         if (!load.readable || load.errors != 0)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(store->points);
@@ -82,7 +63,8 @@ void BM_LoadPinFileWithDetails(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * DocumentPoints);
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
-BENCHMARK(BM_LoadPinFileWithDetails)->Unit(benchmark::kMillisecond);
+// Arg 1: listening for wrong lines, as opening a file does.
+BENCHMARK(BM_LoadPinFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Exporting, text and file: arg 0 a value change dump, arg 1 a table of every pin.
 void BM_Export(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -20,21 +21,23 @@ struct Change {
 // than the one it holds, in time order. A pin's first point is always a change.
 template <class Out>
 void forEachChange(const SignalStore& store, const std::vector<int>& pins, Out&& out) {
-    const size_t n = pins.size();
+    const size_t n = std::min<size_t>(pins.size(), PinCount);
     std::array<int, PinCount> next{};
     std::array<int, PinCount> count{};
     std::array<int16_t, PinCount> current{};
     std::array<bool, PinCount> started{};
     std::array<Change, PinCount> changes{};
-    for (size_t j = 0; j < n; ++j)
+    std::array<const SignalPoint*, PinCount> pointsOf{};
+    for (size_t j = 0; j < n; ++j) {
         count[j] = std::clamp<int>(store.pin(pins[j]).pointCount, 0, MaxPoints);
-    const auto pointsOf = [&](size_t j) { return store.points[portOf(pins[j])][bitOf(pins[j])]; };
+        pointsOf[j] = store.points[portOf(pins[j])][bitOf(pins[j])];
+    }
     for (;;) {
         bool any = false;
         int32_t t = 0;
         for (size_t j = 0; j < n; ++j) {
-            if (next[j] < count[j] && (!any || pointsOf(j)[next[j]].time < t)) {
-                t = pointsOf(j)[next[j]].time;
+            if (next[j] < count[j] && (!any || pointsOf[j][next[j]].time < t)) {
+                t = pointsOf[j][next[j]].time;
                 any = true;
             }
         }
@@ -42,7 +45,7 @@ void forEachChange(const SignalStore& store, const std::vector<int>& pins, Out&&
             return;
         int changed = 0;
         for (size_t j = 0; j < n; ++j) {
-            const SignalPoint* points = pointsOf(j);
+            const SignalPoint* points = pointsOf[j];
             if (next[j] >= count[j] || points[next[j]].time != t)
                 continue;
             // Equal times: the last of them holds.
@@ -161,25 +164,38 @@ QByteArray csvText(const SignalStore& store, const std::vector<int>& pins) {
         text.append(',').append(pinName(i));
     text.append("\r\n");
 
+    // Each cell keeps its text from its pin's last change, so a row is copied together from
+    // them. A row holds at least one point, so the points bound the rows.
+    struct Cell {
+        char text[8] = {','}; // "," and the value: at most ",-32768"
+        int size = 1;
+    };
+    std::array<Cell, PinCount> cells{};
     size_t points = 0;
     for (int i : pins)
-        points += size_t(std::max<int>(store.pin(i).pointCount, 0));
-    text.reserve(qsizetype(64 + points * (8 + 5 * pins.size())));
-    std::array<int16_t, PinCount> current{};
-    std::array<bool, PinCount> started{};
+        points += size_t(std::clamp<int>(store.pin(i).pointCount, 0, MaxPoints));
+    const qsizetype head = text.size();
+    const qsizetype rowMax = qsizetype(11 + 2 + sizeof(Cell::text) * pins.size());
+    text.resize(head + qsizetype(points) * rowMax);
+    char* out = text.data() + head;
     forEachChange(store, pins, [&](int32_t t, const auto& changes, int changed) {
         for (int c = 0; c < changed; ++c) {
-            current[size_t(changes[size_t(c)].position)] = changes[size_t(c)].value;
-            started[size_t(changes[size_t(c)].position)] = true;
+            Cell& cell = cells[size_t(changes[size_t(c)].position)];
+            cell.size = int(
+                std::to_chars(cell.text + 1, cell.text + sizeof cell.text, changes[size_t(c)].value)
+                    .ptr -
+                cell.text);
         }
-        append(text, t);
+        out = std::to_chars(out, out + 11, t).ptr;
+        // Every cell is copied whole and the end moved by its size: no loop per character.
         for (size_t j = 0; j < pins.size(); ++j) {
-            text.append(',');
-            if (started[j])
-                append(text, current[j]);
+            std::memcpy(out, cells[j].text, sizeof cells[j].text);
+            out += cells[j].size;
         }
-        text.append("\r\n");
+        *out++ = '\r';
+        *out++ = '\n';
     });
+    text.truncate(out - text.data());
     return text;
 }
 

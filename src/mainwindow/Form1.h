@@ -171,6 +171,8 @@ private:
     void createPinMenuItems();
     void createNavigation();
     void createViewMenu();
+    // True when a pin holds points; otherwise warns that there is nothing to export.
+    bool anyPinToExport();
     // Writes an export chosen in a save dialog, with the warning of a failed save.
     void saveExport(const QString& filter, const QByteArray& bytes);
     // The discard question when there are unsaved changes; true: go on.

@@ -48,6 +48,16 @@ void Form1::createViewMenu() {
                               &Form1::mnuViewExportImage_Click);
 }
 
+bool Form1::anyPinToExport() {
+    for (int i = 0; i < PinCount; ++i)
+        if (store_.pin(i).pointCount > 0)
+            return true;
+    // Viewers take a dump without signals for a broken file: nothing is written.
+    platform_.messageBox(QStringLiteral("Nessun pin da esportare."), MsgButtons::Ok,
+                         MsgIcon::Warning);
+    return false;
+}
+
 void Form1::saveExport(const QString& filter, const QByteArray& bytes) {
     const FileChoice choice = platform_.saveFileDialog(filter, ExportFlags);
     if (choice.cancelled())
@@ -59,6 +69,8 @@ void Form1::saveExport(const QString& filter, const QByteArray& bytes) {
 }
 
 void Form1::mnuViewExportVcd_Click() {
+    if (!anyPinToExport())
+        return;
     // The options follow VcdTimescale's order; one time unit is a microsecond unless chosen.
     const int scale = platform_.chooseOption(
         AppTitle, QStringLiteral("Durata di un'unità di tempo:"),
@@ -69,6 +81,8 @@ void Form1::mnuViewExportVcd_Click() {
 }
 
 void Form1::mnuViewExportCsv_Click() {
+    if (!anyPinToExport())
+        return;
     // The columns follow the traces' order: present pins by order number, ties by PinIndex.
     std::vector<int> pins;
     std::vector<double> order(PinCount);

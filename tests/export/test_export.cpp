@@ -322,8 +322,24 @@ private slots:
         QCOMPARE(f.app->form1().recentCount, int16_t(0));
     }
 
+    // Viewers take a dump without signals for a broken file; the picture of an empty view is
+    // still a picture.
+    void anEmptyDocumentHasNothingToExport() {
+        AppFixture f;
+        f.app->form1().mnuViewExportVcd->trigger();
+        f.app->form1().mnuViewExportCsv->trigger();
+        QCOMPARE(f.platform.boxes.size(), 2);
+        for (const ScriptedPlatform::Box& box : f.platform.boxes) {
+            QCOMPARE(box.text, QStringLiteral("Nessun pin da esportare."));
+            QCOMPARE(box.icon, MsgIcon::Warning);
+        }
+        QVERIFY(f.platform.optionDialogs.isEmpty());
+        QVERIFY(f.platform.dialogFilters.isEmpty());
+    }
+
     void cancelledExportsWriteNothing() {
         AppFixture f;
+        putSmall(f.app->store());
         f.platform.choices << -1;
         f.app->form1().mnuViewExportVcd->trigger();
         QVERIFY(f.platform.dialogFilters.isEmpty());
@@ -337,6 +353,7 @@ private slots:
 
     void aFailedExportIsReported() {
         AppFixture f;
+        putSmall(f.app->store());
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("taken.csv")));
         const QString name = f.path(QStringLiteral("taken.csv"));
         f.platform.files << name;
