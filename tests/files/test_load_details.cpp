@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QTest>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -28,9 +27,23 @@ Loaded loadBytes(ScriptedPlatform& platform, const QByteArray& bytes,
     return result;
 }
 
+// Field by field: the padding inside a point is no part of it.
 bool sameStore(const SignalStore& a, const SignalStore& b) {
-    return std::memcmp(a.pins, b.pins, sizeof a.pins) == 0 &&
-           std::memcmp(a.points, b.points, sizeof a.points) == 0;
+    for (int port = 0; port < PortCount; ++port) {
+        for (int bit = 0; bit < BitCount; ++bit) {
+            const PinSlot& pa = a.pins[port][bit];
+            const PinSlot& pb = b.pins[port][bit];
+            if (pa.pointCount != pb.pointCount || pa.type != pb.type)
+                return false;
+            for (int k = 0; k < SlotsPerPin; ++k) {
+                const SignalPoint& x = a.points[port][bit][k];
+                const SignalPoint& y = b.points[port][bit][k];
+                if (x.value != y.value || x.time != y.time)
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 // One line of every kind, in a file whose lines end in CR LF, LF and CR, with a blank line and a
