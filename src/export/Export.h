@@ -21,8 +21,8 @@ enum class VcdTimescale { Nanosecond, Microsecond, Millisecond };
 QByteArray vcdText(const SignalStore& store, VcdTimescale timescale);
 
 // A comma-separated table: a header "tempo" followed by the pins' names ("PA3"), then one row
-// per time at which any of `pins` (distinct PinIndex values, in column order) changes, holding every
-// pin's value then; a pin without a value yet has an empty cell. Lines end in CR LF.
+// per time at which any of `pins` (distinct PinIndex values, in column order) changes, holding
+// every pin's value then; a pin without a value yet has an empty cell. Lines end in CR LF.
 QByteArray csvText(const SignalStore& store, const std::vector<int>& pins);
 
 // Writes an export to a file, replacing it only once every byte is written and flushed. Refuses
