@@ -1,6 +1,8 @@
-// Loading, saving and sorting the largest legal document: 24 pins of 5000 points each.
+// Loading, saving, exporting and sorting the largest legal document: 24 pins of 5000 points each.
 #include "files/PinFile.h"
 #include "SilentPlatform.h"
+#include "export/Export.h"
+#include "files/LoadDetails.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
 
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -51,7 +54,8 @@ void BM_LoadPinFile(benchmark::State& state) {
     auto store = std::make_unique<SignalStore>(platform);
     for (auto _ : state) {
         store->clearCounts();
-        const PinFileLoad load = readPinFile(*store, path);
+        PinFileDetails details;
+        const PinFileLoad load = readPinFile(*store, path, state.range(0) ? &details : nullptr);
         if (!load.readable || load.errors != 0)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(store->points);
@@ -59,7 +63,28 @@ void BM_LoadPinFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * DocumentPoints);
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
-BENCHMARK(BM_LoadPinFile)->Unit(benchmark::kMillisecond);
+// Arg 1: listening for wrong lines, as opening a file does.
+BENCHMARK(BM_LoadPinFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Exporting, text and file: arg 0 a value change dump, arg 1 a table of every pin.
+void BM_Export(benchmark::State& state) {
+    SilentPlatform platform;
+    const auto store = largestDocument(platform, false);
+    std::vector<int> pins(PinCount);
+    for (int i = 0; i < PinCount; ++i)
+        pins[size_t(i)] = i;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.export"));
+    for (auto _ : state) {
+        const QByteArray text = state.range(0) == 0 ? vcdText(*store, VcdTimescale::Microsecond)
+                                                    : csvText(*store, pins);
+        if (!writeExportFile(path, text))
+            state.SkipWithError("write failed");
+    }
+    state.SetItemsProcessed(state.iterations() * DocumentPoints);
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_Export)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Files far beyond any legal document must still load in time linear in their size: 50 MB of
 // lines (most beyond the 5000 a pin holds) and one line of 10 MB.

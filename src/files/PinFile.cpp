@@ -128,7 +128,7 @@ std::optional<LineFields> decodeColumns(const Item& item) {
 // a line end (CR LF, LF or CR alone) may fall across two pieces.
 class Loader {
 public:
-    explicit Loader(SignalStore& store) : store_(store) {}
+    Loader(SignalStore& store, PinFileLineObserver* details) : store_(store), details_(details) {}
 
     void feed(const char* data, qint64 size) {
         for (qint64 i = 0; i < size; ++i)
@@ -138,8 +138,9 @@ public:
         if (state_ == State::Plain || state_ == State::Quoted)
             endItem();
         state_ = State::BeforeItem;
+        endLine();
     }
-    uint16_t errors() const { return errors_; }
+    uint16_t errors() const { return errors_ | lineErrors_; }
 
 private:
     enum class State { BeforeItem, Plain, Quoted, AfterQuote };
@@ -153,6 +154,14 @@ private:
         const bool lineEnd = c == '\r' || c == '\n';
         if (c == '\r')
             afterCR_ = true;
+        step(c, lineEnd);
+        if (lineEnd)
+            endLine();
+        else if (details_ && lineLength_ <= PinFileLineObserver::TextKept)
+            lineText_[size_t(lineLength_++)] = c;
+    }
+
+    void step(char c, bool lineEnd) {
         switch (state_) {
         case State::BeforeItem:
             // A blank line or a comma right away is an empty item, skipped.
@@ -197,6 +206,19 @@ private:
         }
     }
 
+    // The line's errors join the file's; the details hear of a line that raised any.
+    void endLine() {
+        if (details_ && lineErrors_ != 0) {
+            const qsizetype kept = std::min<qsizetype>(lineLength_, PinFileLineObserver::TextKept);
+            details_->wrongLine(lineNumber_, QByteArrayView(lineText_.data(), kept),
+                                lineLength_ > PinFileLineObserver::TextKept, lineErrors_);
+        }
+        errors_ |= lineErrors_;
+        lineErrors_ = 0;
+        lineLength_ = 0;
+        ++lineNumber_;
+    }
+
     void endItem() {
         if (!item_.empty())
             storeLine();
@@ -206,22 +228,22 @@ private:
         // A line that cannot be decoded changes nothing: not the store, not the carried type.
         const std::optional<LineFields> f = decodeColumns(item_);
         if (!f) {
-            errors_ |= ErrBadFormat;
+            lineErrors_ |= ErrBadFormat;
             return;
         }
         bool notStored = false;
         if (!f->prefixOk) {
-            errors_ |= ErrBadFormat;
+            lineErrors_ |= ErrBadFormat;
             notStored = true;
         }
         if (f->type) {
             lineType_ = *f->type;
         } else {
-            errors_ |= ErrUnknownType;
+            lineErrors_ |= ErrUnknownType;
             notStored = true;
         }
         if (f->time < 0 || f->time > MaxTime) {
-            errors_ |= ErrTimeOverflow;
+            lineErrors_ |= ErrTimeOverflow;
             notStored = true;
         }
 
@@ -230,14 +252,14 @@ private:
         if (f->value > 1 && lineType_ != Analog) {
             slot.type = Analog;
             lineType_ = Analog;
-            errors_ |= ErrAnalogValue;
+            lineErrors_ |= ErrAnalogValue;
         } else if (f->value < 0 || f->value > 255) {
-            errors_ |= ErrValueOverflow;
+            lineErrors_ |= ErrValueOverflow;
         }
         if (slot.pointCount == 0)
             slot.type = lineType_;
         else if (slot.type != lineType_)
-            errors_ |= ErrTypeMismatch;
+            lineErrors_ |= ErrTypeMismatch;
 
         const int n = slot.pointCount;
         if (notStored || n < 0 || n > MaxPoints)
@@ -245,7 +267,7 @@ private:
         // The point after the 5000th lands in the spare slot and is dropped with it.
         store_.points[f->port][f->bit][n] = {f->value, f->time};
         if (n + 1 > MaxPoints) {
-            errors_ |= ErrTooManyPoints;
+            lineErrors_ |= ErrTooManyPoints;
             return;
         }
         slot.pointCount = int16_t(n + 1);
@@ -257,6 +279,12 @@ private:
     bool afterCR_ = false;
     int16_t lineType_ = Output; // carried from one decoded line to the next
     uint16_t errors_ = 0;
+    uint16_t lineErrors_ = 0; // raised by the items of the current line
+    PinFileLineObserver* details_;
+    qint64 lineNumber_ = 1;
+    // The current line's first characters, and one more to tell that it was cut.
+    std::array<char, PinFileLineObserver::TextKept + 1> lineText_{};
+    int lineLength_ = 0;
 };
 
 // Reads until the buffer is full or the device ends; -1 on a read error.
@@ -280,9 +308,9 @@ template <typename Int> char* writeNumber(char* out, Int value) {
 
 } // namespace
 
-PinFileLoad readPinFile(SignalStore& store, QIODevice& device) {
+PinFileLoad readPinFile(SignalStore& store, QIODevice& device, PinFileLineObserver* details) {
     PinFileLoad load;
-    Loader loader(store);
+    Loader loader(store, details);
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     bool first = true;
     for (;;) {
@@ -306,11 +334,11 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device) {
     return load;
 }
 
-PinFileLoad readPinFile(SignalStore& store, const QString& fileName) {
+PinFileLoad readPinFile(SignalStore& store, const QString& fileName, PinFileLineObserver* details) {
     QFile file;
     if (!openRegularFile(file, fileName))
         return {};
-    return readPinFile(store, file);
+    return readPinFile(store, file, details);
 }
 
 QString pinFileReport(uint16_t errors) {

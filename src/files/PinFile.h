@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 
@@ -22,15 +23,31 @@ struct PinFileLoad {
     uint16_t errors = 0;   // PinFileError bits
 };
 
+// Hears of every line of a load that raised errors, in file order, once the line has ended.
+class PinFileLineObserver {
+public:
+    // How many characters of a line's text are passed on.
+    static constexpr int TextKept = 80;
+    virtual ~PinFileLineObserver() = default;
+    // `number` counts the file's lines from 1 (CR LF, LF or CR each end one); `text` holds the
+    // line's first characters (Latin-1 bytes, at most TextKept), `cut` is true when more
+    // followed; `errors` holds the PinFileError bits its items raised.
+    virtual void wrongLine(qint64 number, QByteArrayView text, bool cut, uint16_t errors) = 0;
+};
+
 // Reads a pin file's lines into the store, appending to the pins (the caller has emptied it).
 // Does not sort and touches nothing outside the store. Bytes are read as Latin-1; a UTF-8
 // byte-order mark at the start is skipped; lines end in CR LF, LF or CR. A line whose fixed
 // columns do not decode into a pin of the store and numbers of its widths raises ErrBadFormat
 // alone and has no other effect. Any bytes load, in time linear in the file's size.
 // Only a regular file is read (links followed); anything else is unreadable, never opened.
-PinFileLoad readPinFile(SignalStore& store, const QString& fileName);
+// `details`, when given, hears of every wrong line; the load's results are the same with or
+// without it.
+PinFileLoad readPinFile(SignalStore& store, const QString& fileName,
+                        PinFileLineObserver* details = nullptr);
 // The same from a device already open for reading, read from its current position to its end.
-PinFileLoad readPinFile(SignalStore& store, QIODevice& device);
+PinFileLoad readPinFile(SignalStore& store, QIODevice& device,
+                        PinFileLineObserver* details = nullptr);
 
 // The report of an error set: each raised kind's text in bit order, each ended by a carriage
 // return. Empty when no bit is raised.

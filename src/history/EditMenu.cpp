@@ -15,7 +15,12 @@
 EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
                    std::initializer_list<EditorForm*> editors)
     : history(store), store_(store), form1_(form1), form2_(form2), form5_(form5) {
-    mnuEdit = form1.menuBar()->addMenu(QStringLiteral("&Modifica"));
+    // Right after the designed menus, before any other added one.
+    mnuEdit = new QMenu(QStringLiteral("&Modifica"), form1.menuBar());
+    const QList<QAction*> bar = form1.menuBar()->actions();
+    const qsizetype designedLast = bar.indexOf(form1.mnuSig->menuAction());
+    form1.menuBar()->insertMenu(designedLast + 1 < bar.size() ? bar[designedLast + 1] : nullptr,
+                                mnuEdit);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEditUndo = mnuEdit->addAction(QStringLiteral("&Annulla"));
     mnuEditUndo->setObjectName(QStringLiteral("mnuEditUndo"));

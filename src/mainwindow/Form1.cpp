@@ -104,6 +104,7 @@ void Form1::createControls() {
     ZoomOut->setObjectName(QStringLiteral("ZoomOut"));
     ZoomOut->setGeometry(px(7320), px(120), px(855), px(255));
     connect(ZoomOut, &QPushButton::clicked, this, &Form1::ZoomOut_Click);
+    createNavigation();
 }
 
 std::array<Form1::PinMenuArray, 7> Form1::pinMenus() {
@@ -186,6 +187,8 @@ void Form1::createMenus() {
     mnuSigAddD = submenu(mnuSig, "mnuSigAddD", QStringLiteral("Aggiungi Valore Digitale"));
     mnuSigAddA = submenu(mnuSig, "mnuSigAddA", QStringLiteral("Aggiungi Valore Analogico"));
     mnuSigMod = submenu(mnuSig, "mnuSigMod", QStringLiteral("Modifica Valore"));
+
+    createViewMenu();
 
     // Only item 0 of each pin list exists until start-up creates the others.
     for (const PinMenuArray& array : pinMenus())

@@ -80,6 +80,21 @@ public:
     void Form_MouseMove(int Button, int Shift, float X, float Y);
     void Form_MouseUp(int Button, int Shift, float X, float Y);
 
+    // Navigation beyond the designed controls (Form1_navigation.cpp): the wheel and keys move
+    // the window through HScroll1 and the zoom handlers; VScroll1 scrolls the trace rows when
+    // they do not fit the window's height.
+    void scrollTimeBy(int steps);               // steps of HScroll1's small change, < 0: back
+    void pageTimeBy(int pages);                 // steps of HScroll1's large change
+    void zoomAround(int32_t time, bool zoomIn); // a zoom button, then `time` kept in its place
+    void mnuViewAll_Click();
+    // Fits VScroll1 to the last used row and returns the rows scrolled off the top.
+    int16_t fitRowScroll(int16_t lastRow);
+
+    // The export menu (Form1_export.cpp).
+    void mnuViewExportVcd_Click();
+    void mnuViewExportCsv_Click();
+    void mnuViewExportImage_Click();
+
     // Window-level state.
     bool documentModified = false;
     int16_t recentCount = 0;
@@ -106,6 +121,7 @@ public:
     QScrollBar* HScroll1 = nullptr;
     QPushButton* ZoomIn = nullptr;
     QPushButton* ZoomOut = nullptr;
+    QScrollBar* VScroll1 = nullptr; // rows scrolled off the top; shown only when rows overflow
 
     QMenu* mnuFile = nullptr;
     QAction* mnuFileNew = nullptr;
@@ -134,6 +150,12 @@ public:
     PinMenu mnuSigAddDPin{};
     PinMenu mnuSigAddAPin{};
     PinMenu mnuSigModPin{};
+    QMenu* mnuView = nullptr;
+    QAction* mnuViewAll = nullptr;
+    QAction* mnuViewSpaceBar = nullptr;
+    QAction* mnuViewExportVcd = nullptr;
+    QAction* mnuViewExportCsv = nullptr;
+    QAction* mnuViewExportImage = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,6 +172,12 @@ private:
     std::array<PinMenuArray, 7> pinMenus();
     void addPinItem(const PinMenuArray& array, int k);
     void createPinMenuItems();
+    void createNavigation();
+    void createViewMenu();
+    // True when a pin holds points; otherwise warns that there is nothing to export.
+    bool anyPinToExport();
+    // Writes an export chosen in a save dialog, with the warning of a failed save.
+    void saveExport(const QString& filter, const QByteArray& bytes);
     // The discard question when there are unsaved changes; true: go on.
     bool askDiscard(const QString& question);
     void setOldCaption(int i, const QString& caption);

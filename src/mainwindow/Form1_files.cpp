@@ -1,5 +1,6 @@
 #include "mainwindow/Form1.h"
 
+#include "files/LoadDetails.h"
 #include "files/PinFile.h"
 #include "files/RecentFileList.h"
 #include "pinconfig/Form2.h"
@@ -153,7 +154,8 @@ void Form1::writeRecentFiles() {
 }
 
 void Form1::ApriFile(const QString& Nome) {
-    const PinFileLoad load = readPinFile(store_, Nome);
+    PinFileDetails details;
+    const PinFileLoad load = readPinFile(store_, Nome, &details);
     if (!load.readable) {
         // Nothing of a file that could not be read is kept.
         store_.clearCounts();
@@ -162,7 +164,8 @@ void Form1::ApriFile(const QString& Nome) {
                              MsgButtons::Ok, MsgIcon::Warning);
     } else if (load.errors != 0) {
         platform_.beep();
-        platform_.messageBox(pinFileReport(load.errors), MsgButtons::Ok, MsgIcon::Warning);
+        platform_.messageBoxWithDetails(pinFileReport(load.errors), details.text(), MsgButtons::Ok,
+                                        MsgIcon::Warning);
     }
     sortPins(store_);
     // The first eight pins that hold points are shown.

@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QVariant>
+#include <algorithm>
 
 void setLabelCaption(QLabel* label, const QString& caption) {
     label->setProperty("caption", caption);
@@ -29,11 +31,13 @@ void Form1::PrintCurve() {
         pins[i] = {form2_.Check1[i]->isEnabled(), form2_.Check1[i]->isChecked(),
                    valueOfText(form2_.Text1[i]->text())};
     const std::array<int16_t, PinCount> rows = traceRows(pins);
+    // Rows scrolled off the top by VScroll1 are not drawn.
+    const int16_t hiddenRows = fitRowScroll(*std::max_element(rows.begin(), rows.end()));
 
     std::array<bool, 16> used{};
     for (int i = 0; i < PinCount; ++i) {
         const int16_t r = rows[size_t(i)];
-        if (r == 0)
+        if (r == 0 || r <= hiddenRows)
             continue;
         PrintPin(int16_t(portOf(i)), int16_t(bitOf(i)), r);
         used[size_t(r)] = true;
@@ -47,12 +51,14 @@ void Form1::PrintPin(int16_t PortN, int16_t PinN, int16_t IndexPinWind) {
     const PinSlot& slot = store_.pins[PortN][PinN];
     const int16_t colour = traceColour(slot.type);
 
+    // The row's place on the surface, once VScroll1 has scrolled rows off the top.
+    const int16_t shownRow = int16_t(IndexPinWind - VScroll1->value());
     QLabel* label = WaveInfo[size_t(IndexPinWind)];
-    label->move(label->x(), labelTop(rulerY, IndexPinWind));
+    label->move(label->x(), labelTop(rulerY, shownRow));
     setLabelCaption(label, waveCaption(PortN, PinN, slot.type));
 
     traceLines(store_.points[PortN][PinN], slot.pointCount, slot.type, viewGeometryOf(*this),
-               IndexPinWind, [this, colour](float x1, float y1, float x2, float y2) {
+               shownRow, [this, colour](float x1, float y1, float x2, float y2) {
                    surface->line(x1, y1, x2, y2, colour);
                });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // Buttons and icons of a message box, and the answer codes it returns.
@@ -35,6 +36,15 @@ public:
     virtual int16_t messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                const QString& title = AppTitle) = 0;
     virtual void beep() = 0;
+    // A message box like messageBox whose `details`, a longer text, sit behind the box's details
+    // button.
+    virtual int16_t messageBoxWithDetails(const QString& text, const QString& details,
+                                          MsgButtons buttons, MsgIcon icon,
+                                          const QString& title = AppTitle) = 0;
+    // Lets the person pick one of `options` in a small modal dialog, `preset` chosen at first;
+    // returns the index picked, or -1 when the dialog was cancelled.
+    virtual int chooseOption(const QString& title, const QString& label, const QStringList& options,
+                             int preset) = 0;
     // `filter` is in the form "Name|*.a;*.b|Other|*.c".
     virtual FileChoice openFileDialog(const QString& filter, int flags) = 0;
     virtual FileChoice saveFileDialog(const QString& filter, int flags) = 0;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <QWindow>
@@ -78,6 +79,8 @@ int16_t QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon 
         box.setDefaultButton(QMessageBox::Ok);
         break;
     }
+    if (!details_.isEmpty())
+        box.setDetailedText(QString(details_).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (box.exec()) {
     case QMessageBox::Yes:
         return AnswerYes;
@@ -93,6 +96,22 @@ int16_t QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon 
                    ? AnswerNo
                    : (buttons == MsgButtons::OkCancel ? AnswerCancel : AnswerOk);
     }
+}
+
+int16_t QtPlatform::messageBoxWithDetails(const QString& text, const QString& details,
+                                          MsgButtons buttons, MsgIcon icon, const QString& title) {
+    details_ = details;
+    const int16_t answer = messageBox(text, buttons, icon, title);
+    details_.clear();
+    return answer;
+}
+
+int QtPlatform::chooseOption(const QString& title, const QString& label, const QStringList& options,
+                             int preset) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), title, label,
+                                                 options, preset, false, &ok);
+    return ok ? int(options.indexOf(chosen)) : -1;
 }
 
 void QtPlatform::beep() {

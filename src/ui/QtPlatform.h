@@ -25,6 +25,10 @@ public:
     int16_t messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                        const QString& title = AppTitle) override;
     void beep() override;
+    int16_t messageBoxWithDetails(const QString& text, const QString& details, MsgButtons buttons,
+                                  MsgIcon icon, const QString& title = AppTitle) override;
+    int chooseOption(const QString& title, const QString& label, const QStringList& options,
+                     int preset) override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override;
@@ -34,4 +38,5 @@ private:
 
     QPointer<QWidget> lastForm_;
     QPointer<QWidget> mainWindow_;
+    QString details_; // the details of the box being shown; empty for a plain box
 };

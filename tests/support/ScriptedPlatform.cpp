@@ -4,7 +4,13 @@
 
 int16_t ScriptedPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                      const QString& title) {
-    boxes.append({text, buttons, icon, title});
+    return messageBoxWithDetails(text, QString(), buttons, icon, title);
+}
+
+int16_t ScriptedPlatform::messageBoxWithDetails(const QString& text, const QString& details,
+                                                MsgButtons buttons, MsgIcon icon,
+                                                const QString& title) {
+    boxes.append({text, buttons, icon, title, details});
     if (buttons == MsgButtons::Ok)
         return AnswerOk;
     if (answers.isEmpty()) {
@@ -35,10 +41,23 @@ FileChoice ScriptedPlatform::saveFileDialog(const QString& filter, int flags) {
     return scriptedChoice(*this, filter, flags);
 }
 
+int ScriptedPlatform::chooseOption(const QString& title, const QString& label,
+                                   const QStringList& options, int preset) {
+    optionDialogs
+        << QStringList{title, label, options.join(QLatin1Char('/')), QString::number(preset)}.join(
+               QLatin1Char('|'));
+    if (choices.isEmpty()) {
+        unexpected << QStringLiteral("option dialog: ") + title;
+        return -1;
+    }
+    return choices.dequeue();
+}
+
 void ScriptedPlatform::clearRecord() {
     boxes.clear();
     dialogFilters.clear();
     dialogFlags.clear();
+    optionDialogs.clear();
     unexpected.clear();
     beeps = 0;
     ends = 0;

@@ -15,11 +15,16 @@ public:
         MsgButtons buttons;
         MsgIcon icon;
         QString title;
+        QString details; // behind the details button; empty for a plain box
     };
 
     int16_t messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                        const QString& title = AppTitle) override;
     void beep() override { ++beeps; }
+    int16_t messageBoxWithDetails(const QString& text, const QString& details, MsgButtons buttons,
+                                  MsgIcon icon, const QString& title = AppTitle) override;
+    int chooseOption(const QString& title, const QString& label, const QStringList& options,
+                     int preset) override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override { ++ends; }
@@ -28,10 +33,14 @@ public:
     QQueue<int16_t> answers;
     // Names the next file dialogs return; an empty name is a cancel.
     QQueue<QString> files;
+    // Indices the next option dialogs return; -1 is a cancel.
+    QQueue<int> choices;
 
     QList<Box> boxes;
     QStringList dialogFilters;
     QList<int> dialogFlags;
+    // Each option dialog as "title|label|option/option/...|preset".
+    QStringList optionDialogs;
     QStringList unexpected;
     int beeps = 0;
     int ends = 0;

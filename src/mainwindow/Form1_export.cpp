@@ -1,0 +1,107 @@
+#include "mainwindow/Form1.h"
+
+#include "export/Export.h"
+#include "pinconfig/Form2.h"
+#include "signal/SignalStore.h"
+#include "ui/DrawingSurface.h"
+#include "ui/NumberText.h"
+#include "ui/Platform.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString VcdFilter = QStringLiteral("File VCD|*.vcd");
+const QString CsvFilter = QStringLiteral("File CSV|*.csv");
+const QString ImageFilter = QStringLiteral("Immagine PNG|*.png");
+// As "&Salva con nome ...": ask before overwriting, the directory must exist.
+constexpr int ExportFlags = DialogOverwritePrompt | DialogPathMustExist;
+
+} // namespace
+
+void Form1::createViewMenu() {
+    mnuView = menuBar()->addMenu(QStringLiteral("&Visualizza"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    const auto item = [this](const char* name, const QString& caption, void (Form1::*handler)()) {
+        QAction* a = mnuView->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    mnuViewAll = item("mnuViewAll", QStringLiteral("Mostra tutto"), &Form1::mnuViewAll_Click);
+    mnuViewAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    mnuViewSpaceBar = mnuView->addSeparator();
+    mnuViewSpaceBar->setObjectName(QStringLiteral("mnuViewSpaceBar"));
+    mnuViewExportVcd =
+        item("mnuViewExportVcd", QStringLiteral("Esporta VCD ..."), &Form1::mnuViewExportVcd_Click);
+    mnuViewExportCsv =
+        item("mnuViewExportCsv", QStringLiteral("Esporta CSV ..."), &Form1::mnuViewExportCsv_Click);
+    mnuViewExportImage = item("mnuViewExportImage", QStringLiteral("Esporta immagine ..."),
+                              &Form1::mnuViewExportImage_Click);
+}
+
+bool Form1::anyPinToExport() {
+    for (int i = 0; i < PinCount; ++i)
+        if (store_.pin(i).pointCount > 0)
+            return true;
+    // Viewers take a dump without signals for a broken file: nothing is written.
+    platform_.messageBox(QStringLiteral("Nessun pin da esportare."), MsgButtons::Ok,
+                         MsgIcon::Warning);
+    return false;
+}
+
+void Form1::saveExport(const QString& filter, const QByteArray& bytes) {
+    const FileChoice choice = platform_.saveFileDialog(filter, ExportFlags);
+    if (choice.cancelled())
+        return;
+    if (!writeExportFile(choice.fullName, bytes))
+        platform_.messageBox(QStringLiteral("Impossibile salvare il file ") + choice.fullName +
+                                 QStringLiteral("."),
+                             MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void Form1::mnuViewExportVcd_Click() {
+    if (!anyPinToExport())
+        return;
+    // The options follow VcdTimescale's order; one time unit is a microsecond unless chosen.
+    const int scale = platform_.chooseOption(
+        AppTitle, QStringLiteral("Durata di un'unità di tempo:"),
+        {QStringLiteral("1 ns"), QStringLiteral("1 µs"), QStringLiteral("1 ms")}, 1);
+    if (scale < 0)
+        return;
+    saveExport(VcdFilter, vcdText(store_, VcdTimescale(scale)));
+}
+
+void Form1::mnuViewExportCsv_Click() {
+    if (!anyPinToExport())
+        return;
+    // The columns follow the traces' order: present pins by order number, ties by PinIndex.
+    std::vector<int> pins;
+    std::vector<double> order(PinCount);
+    for (int i = 0; i < PinCount; ++i) {
+        order[size_t(i)] = valueOfText(form2_.Text1[size_t(i)]->text());
+        if (store_.pin(i).pointCount > 0)
+            pins.push_back(i);
+    }
+    std::stable_sort(pins.begin(), pins.end(),
+                     [&order](int a, int b) { return order[size_t(a)] < order[size_t(b)]; });
+    saveExport(CsvFilter, csvText(store_, pins));
+}
+
+void Form1::mnuViewExportImage_Click() {
+    // The view as it is on the screen, taken before the dialog covers it.
+    const QImage image = surface->grab().toImage();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    saveExport(ImageFilter, bytes);
+}

@@ -1,0 +1,201 @@
+#include "mainwindow/Form1.h"
+
+#include "mainwindow/Form1View.h"
+#include "mainwindow/TimeAxis.h"
+#include "mainwindow/Traces.h"
+#include "signal/SignalStore.h"
+#include "ui/DrawingSurface.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The narrowest window "Mostra tutto" gives, as narrow as any path may make it.
+constexpr int32_t MinWindow = 500;
+// The window of an empty document, as the reset leaves it.
+constexpr int32_t EmptyWindow = 10000;
+// Angle delta of one notch of a wheel; finer wheels send parts of it.
+constexpr int Notch = 120;
+
+// Wheel over the traces and keys anywhere in the main window. Both reach the window only
+// through HScroll1 and the zoom handlers, so their clamps, fitting and redraws apply.
+class Navigation : public QObject {
+public:
+    explicit Navigation(Form1& form) : QObject(&form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && watched == form_.surface)
+            return wheel(*static_cast<QWheelEvent*>(event));
+        if (event->type() == QEvent::KeyPress)
+            return key(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
+private:
+    enum class WheelMode { Small, Large, Zoom };
+
+    bool wheel(QWheelEvent& event) {
+        const QPoint angle = event.angleDelta();
+        const int delta = angle.y() != 0 ? angle.y() : angle.x();
+        const Qt::KeyboardModifiers m = event.modifiers();
+        const WheelMode mode = (m & Qt::ControlModifier) ? WheelMode::Zoom
+                               : (m & Qt::ShiftModifier) ? WheelMode::Large
+                                                         : WheelMode::Small;
+        // A fine wheel adds up its parts to whole notches; a change of mode starts afresh.
+        if (mode != mode_)
+            pending_ = 0;
+        mode_ = mode;
+        pending_ += delta;
+        const int notches = pending_ / Notch;
+        pending_ -= notches * Notch;
+        event.accept();
+        if (notches == 0)
+            return true;
+        // Turning the wheel away from the user goes back in time, or zooms in.
+        switch (mode) {
+        case WheelMode::Small:
+            form_.scrollTimeBy(-notches);
+            break;
+        case WheelMode::Large:
+            form_.pageTimeBy(-notches);
+            break;
+        case WheelMode::Zoom: {
+            const ViewGeometry g = viewGeometryOf(form_);
+            const int32_t t =
+                std::clamp(timeOfX(g, float(event.position().x())), g.viewFrom, g.viewTo);
+            for (int i = 0; i < std::abs(notches); ++i)
+                form_.zoomAround(t, notches > 0);
+            break;
+        }
+        }
+        return true;
+    }
+
+    bool key(const QKeyEvent& event) {
+        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        QScrollBar& bar = *form_.HScroll1;
+        const int32_t centre = form_.viewFrom + (form_.viewTo - form_.viewFrom) / 2;
+        switch (event.key()) {
+        case Qt::Key_Left:
+            form_.scrollTimeBy(-1);
+            return true;
+        case Qt::Key_Right:
+            form_.scrollTimeBy(1);
+            return true;
+        case Qt::Key_PageUp:
+            form_.pageTimeBy(-1);
+            return true;
+        case Qt::Key_PageDown:
+            form_.pageTimeBy(1);
+            return true;
+        case Qt::Key_Home:
+            bar.setValue(bar.minimum());
+            return true;
+        case Qt::Key_End:
+            bar.setValue(bar.maximum());
+            return true;
+        case Qt::Key_Plus:
+            form_.zoomAround(centre, true);
+            return true;
+        case Qt::Key_Minus:
+            form_.zoomAround(centre, false);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    Form1& form_;
+    WheelMode mode_ = WheelMode::Small;
+    int pending_ = 0; // angle delta not yet a whole notch
+};
+
+} // namespace
+
+void Form1::createNavigation() {
+    auto* navigation = new Navigation(*this);
+    // Keys go to the control that has the focus; each of them passes them on here first.
+    const std::array<QWidget*, 5> controls{this, surface, HScroll1, ZoomIn, ZoomOut};
+    for (QWidget* w : controls)
+        w->installEventFilter(navigation);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, surface);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setRange(0, 0);
+    VScroll1->setFocusPolicy(Qt::NoFocus);
+    VScroll1->hide();
+    connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::PrintBar);
+}
+
+void Form1::scrollTimeBy(int steps) {
+    HScroll1->setValue(HScroll1->value() + steps * HScroll1->singleStep());
+}
+
+void Form1::pageTimeBy(int pages) {
+    HScroll1->setValue(HScroll1->value() + pages * HScroll1->pageStep());
+}
+
+void Form1::zoomAround(int32_t time, bool zoomIn) {
+    const int32_t from = viewFrom;
+    const int32_t width = viewTo - viewFrom;
+    if (zoomIn)
+        ZoomIn_Click();
+    else
+        ZoomOut_Click();
+    const int32_t zoomed = viewTo - viewFrom;
+    if (zoomed == width)
+        return;
+    // The zoom kept the left edge; scrolling puts `time` back at its place on the plot, to the
+    // scroll unit.
+    const double share = double(time - from) / width;
+    const int32_t start = std::clamp(int32_t(time - share * zoomed), 0, MaxTime - zoomed);
+    HScroll1->setValue(scrollValueOf(start));
+}
+
+void Form1::mnuViewAll_Click() {
+    int32_t last = -1;
+    for (int i = 0; i < PinCount; ++i) {
+        const int n = std::clamp<int>(store_.pin(i).pointCount, 0, MaxPoints);
+        const SignalPoint* points = store_.points[portOf(i)][bitOf(i)];
+        for (int k = 0; k < n; ++k)
+            last = std::max(last, points[k].time);
+    }
+    viewFrom = 0;
+    viewTo = last < 0 ? EmptyWindow : std::clamp(last, MinWindow, MaxTime);
+    // As a mouse selection sets the window: fitted scroll bar, value at the window's start.
+    fitScrollBar(*this);
+    HScroll1->setValue(0);
+    PrintBar();
+}
+
+int16_t Form1::fitRowScroll(int16_t lastRow) {
+    const int height = surface->innerHeight();
+    const int top = labelTop(rulerY, 1);
+    const auto bottomOf = [this](int row) {
+        return labelTop(rulerY, int16_t(row)) + WaveInfo[0]->height();
+    };
+    // Rows that must scroll off the top so that the last used one shows whole.
+    int hidden = 0;
+    if (lastRow > 1 && bottomOf(lastRow) > height)
+        hidden = std::min(lastRow - 1, (bottomOf(lastRow) - height + RowPitch - 1) / RowPitch);
+
+    const QSignalBlocker blocker(VScroll1);
+    VScroll1->setRange(0, hidden);
+    VScroll1->setPageStep(std::max(1, (height - top) / RowPitch));
+    const int extent = VScroll1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = std::clamp(surface->innerWidth() - plotRight - 2, 8, std::max(8, extent));
+    VScroll1->setGeometry(surface->innerWidth() - width, top, width, std::max(0, height - top));
+    VScroll1->setVisible(hidden > 0);
+    return int16_t(VScroll1->value());
+}

@@ -1,0 +1,179 @@
+#include "files/LoadDetails.h"
+#include "files/PinFile.h"
+#include "mainwindow/Form1.h"
+#include "signal/SignalStore.h"
+#include "support/AppFixture.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestMain.h"
+
+#include <QBuffer>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+struct Loaded {
+    std::unique_ptr<SignalStore> store;
+    PinFileLoad load;
+};
+
+Loaded loadBytes(ScriptedPlatform& platform, const QByteArray& bytes,
+                 PinFileLineObserver* details) {
+    Loaded result{std::make_unique<SignalStore>(platform), {}};
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    result.load = readPinFile(*result.store, buffer, details);
+    return result;
+}
+
+// Field by field: the padding inside a point is no part of it.
+bool sameStore(const SignalStore& a, const SignalStore& b) {
+    for (int port = 0; port < PortCount; ++port) {
+        for (int bit = 0; bit < BitCount; ++bit) {
+            const PinSlot& pa = a.pins[port][bit];
+            const PinSlot& pb = b.pins[port][bit];
+            if (pa.pointCount != pb.pointCount || pa.type != pb.type)
+                return false;
+            for (int k = 0; k < SlotsPerPin; ++k) {
+                const SignalPoint& x = a.points[port][bit][k];
+                const SignalPoint& y = b.points[port][bit][k];
+                if (x.value != y.value || x.time != y.time)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// One line of every kind, in a file whose lines end in CR LF, LF and CR, with a blank line and a
+// line of two items.
+const QByteArray EveryKind = "PIN PA0 -I 1 10\r\n"         // 1: fine
+                             "PIN PB0 -I 2 50\n"           // 2: analog value
+                             "PIN PB0 -I 1 60\r"           // 3: type mismatch
+                             "\r\n"                        // 4: blank
+                             "PIN PA1 -I 1 1000000\r\n"    // 5: time overflow
+                             "pin pa2 -x 1 10\r\n"         // 6: unknown type
+                             "XIN PA3 -I 1 10,garbage\r\n" // 7: two items, both bad format
+                             "PIN PC0 -A 300 10\r\n";      // 8: value overflow
+
+} // namespace
+
+class LoadDetailsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyKindIsListedInFileOrder() {
+        ScriptedPlatform platform;
+        PinFileDetails details;
+        const Loaded loaded = loadBytes(platform, EveryKind, &details);
+        QCOMPARE(details.text(),
+                 QStringLiteral("Riga 2: PIN PB0 -I 2 50\r"
+                                "    Valore analogico per un tipo definito digitale.\r"
+                                "Riga 3: PIN PB0 -I 1 60\r"
+                                "    Incongruenza tra tipo utilizzato e quello definito.\r"
+                                "Riga 5: PIN PA1 -I 1 1000000\r"
+                                "    Overflow nei tempi (<0 o >999999).\r"
+                                "Riga 6: pin pa2 -x 1 10\r"
+                                "    Tipo di dati non gestito (Sono validi solo I,O,A).\r"
+                                "Riga 7: XIN PA3 -I 1 10,garbage\r"
+                                "    Formato non riconosciuto (PIN Pxn -t v t).\r"
+                                "Riga 8: PIN PC0 -A 300 10\r"
+                                "    Overflow nei valori.\r"));
+        QCOMPARE(details.wrongLines(), qint64(6));
+        QCOMPARE(loaded.load.errors, uint16_t(1 | 2 | 4 | 8 | 16 | 64));
+    }
+
+    // Bit 32 and a line raising two kinds, listed in bit order.
+    void tooManyPointsAndTwoKindsOnALine() {
+        QByteArray bytes;
+        for (int k = 0; k < MaxPoints + 1; ++k)
+            bytes += "PIN PA0 -I 1 " + QByteArray::number(k) + "\n";
+        bytes += "PIN PA0 -O 7 1\n";
+        ScriptedPlatform platform;
+        PinFileDetails details;
+        loadBytes(platform, bytes, &details);
+        QCOMPARE(details.text(),
+                 QStringLiteral("Riga 5001: PIN PA0 -I 1 5000\r"
+                                "    Troppi dati per un solo pin (Max 5000).\r"
+                                "Riga 5002: PIN PA0 -O 7 1\r"
+                                "    Valore analogico per un tipo definito digitale.\r"
+                                "    Troppi dati per un solo pin (Max 5000).\r"));
+    }
+
+    void longLinesAreCutAndControlCharactersShown() {
+        const QByteArray longLine = "PIN PQ0 -I 1 10 " + QByteArray(100, 'z');
+        ScriptedPlatform platform;
+        PinFileDetails details;
+        loadBytes(platform, longLine + "\nPIN\tPA0 \x01\n", &details);
+        QCOMPARE(details.text(),
+                 QStringLiteral("Riga 1: ") + QString::fromLatin1(longLine.left(80)) +
+                     QStringLiteral(" ...\r    Formato non riconosciuto (PIN Pxn -t v t).\r"
+                                    "Riga 2: PIN?PA0 ?\r"
+                                    "    Formato non riconosciuto (PIN Pxn -t v t).\r"));
+    }
+
+    void beyondTheFirstThousandLinesOnlyACount_data() {
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("1000")
+            << 1000
+            << QStringLiteral("Riga 1000: bad\r    Formato non riconosciuto (PIN Pxn -t v t).\r");
+        QTest::newRow("1001") << 1001
+                              << QStringLiteral("Un'altra riga con errori non è elencata.\r");
+        QTest::newRow("1003") << 1003
+                              << QStringLiteral("Altre 3 righe con errori non sono elencate.\r");
+    }
+    void beyondTheFirstThousandLinesOnlyACount() {
+        QFETCH(int, wrong);
+        QFETCH(QString, last);
+        ScriptedPlatform platform;
+        PinFileDetails details;
+        loadBytes(platform, QByteArray("bad\n").repeated(wrong), &details);
+        QVERIFY(details.text().endsWith(last));
+        QCOMPARE(details.text().count(QStringLiteral("Riga ")), std::min(wrong, 1000));
+    }
+
+    // The details only listen: the store and the error set are the same without them.
+    void resultsDoNotChangeWithDetails_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray full;
+        for (int k = 0; k < MaxPoints + 3; ++k)
+            full += "PIN PB" + QByteArray::number(k % 2) + " -I " + QByteArray::number(k % 3) +
+                    " " + QByteArray::number(MaxTime - k) + "\r\n";
+        QTest::newRow("every kind") << EveryKind;
+        QTest::newRow("full pins") << full;
+        QTest::newRow("quotes and commas")
+            << QByteArray("\"PIN PA0 -I 1 5\",PIN PA1 -I 1 6\n\"PIN PA2 -I 1 7\nPIN PA3 -O 0 1");
+        QTest::newRow("no line end") << QByteArray("PIN PA0 -X 1 10");
+    }
+    void resultsDoNotChangeWithDetails() {
+        QFETCH(QByteArray, bytes);
+        ScriptedPlatform platform;
+        PinFileDetails details;
+        const Loaded plain = loadBytes(platform, bytes, nullptr);
+        const Loaded detailed = loadBytes(platform, bytes, &details);
+        QCOMPARE(detailed.load.errors, plain.load.errors);
+        QCOMPARE(detailed.load.readable, plain.load.readable);
+        QVERIFY(sameStore(*detailed.store, *plain.store));
+        QCOMPARE(details.wrongLines() > 0, plain.load.errors != 0);
+    }
+
+    // The designed report is unchanged; the details ride behind it.
+    void openingShowsTheDetailsBehindTheReport() {
+        AppFixture f;
+        const QString name = f.writeFile(QStringLiteral("wrong.in"), EveryKind);
+        f.platform.files.enqueue(name);
+        f.app->form1().mnuFileOpen_Click();
+        QCOMPARE(f.platform.beeps, 1);
+        QCOMPARE(f.platform.boxes.size(), 1);
+        const ScriptedPlatform::Box& box = f.platform.boxes.first();
+        QCOMPARE(box.text, pinFileReport(1 | 2 | 4 | 8 | 16 | 64));
+        QCOMPARE(box.icon, MsgIcon::Warning);
+        QCOMPARE(box.buttons, MsgButtons::Ok);
+        QCOMPARE(box.title, AppTitle);
+        QVERIFY(box.details.startsWith(QStringLiteral("Riga 2: PIN PB0 -I 2 50\r")));
+        QVERIFY(f.platform.unexpected.isEmpty());
+    }
+};
+VELKARO_TEST(LoadDetailsTest);
+#include "test_load_details.moc"
