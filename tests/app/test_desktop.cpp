@@ -7,6 +7,7 @@
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
+#include "support/Windows.h"
 #include "ui/DesktopLook.h"
 #include "ui/QtPlatform.h"
 #include "ui/WrappingRadioButton.h"
@@ -145,12 +146,6 @@ QStringList clippedCaptions(const QWidget* w) {
 
 QList<QWidget*> forms(Application& app) {
     return {&app.form1(), &app.form2(), &app.form3(), &app.form4(), &app.form5()};
-}
-
-void showActive(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 QString examplesDir() {

@@ -5,6 +5,7 @@
 #include "support/AppFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestMain.h"
+#include "support/Windows.h"
 #include "ui/FormEvents.h"
 #include "ui/QtPlatform.h"
 #include "ui/Twips.h"
@@ -126,17 +127,6 @@ void verifyBoxes(const ScriptedPlatform& p, const QStringList& texts) {
     }
     QCOMPARE(shown, texts);
     QVERIFY2(p.unexpected.isEmpty(), qPrintable(p.unexpected.join(QLatin1Char('\n'))));
-}
-
-void showActive(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
-QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
 }
 
 QRect twipsRect(int left, int top, int width, int height) {

@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestMain.h"
+#include "support/Windows.h"
 #include "ui/QtPlatform.h"
 #include "ui/Twips.h"
 
@@ -112,17 +113,6 @@ void verifyQuestions(const ScriptedPlatform& p, int count) {
         QCOMPARE(b.icon, MsgIcon::Information);
     }
     QVERIFY2(p.unexpected.isEmpty(), qPrintable(p.unexpected.join(QLatin1Char('\n'))));
-}
-
-void showActive(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
-QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
 }
 
 } // namespace
