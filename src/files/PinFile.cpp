@@ -11,11 +11,15 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// The file is read in pieces of this size, so neither a huge file nor a huge line is ever held
-// whole.
-constexpr qint64 ChunkSize = 64 * 1024;
+// The file is read in pieces of this size: neither a huge file nor a huge line is ever held
+// whole, and a piece is large enough for the reading to go at the speed of memory.
+constexpr qint64 ChunkSize = 1 << 20;
 
 // Every field of a line lies within its first 31 columns: the value starts at column 12, the
 // blank after it is at column 21 at the latest, and the time takes ten characters after it.
@@ -25,28 +29,98 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Byte searches over a piece of the file. Where the processor has 16-byte vectors they test 16
+// bytes at once, so that long runs (a huge line, megabytes of blanks) pass at the speed of
+// memory; each ends with the same test one byte at a time.
+#if defined(__SSE2__)
+__m128i equalTo(__m128i bytes, char c) {
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+}
+
+// The first byte of [p, end) whose bit is set in matches(16 bytes), else the first for which
+// match(byte) holds among the last few bytes, else end.
+template <class Matches, class Match>
+const char* findFirst(const char* p, const char* end, Matches matches, Match match) {
+    for (; end - p >= 16; p += 16) {
+        const int mask =
+            _mm_movemask_epi8(matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+        if (mask != 0)
+            return p + __builtin_ctz(unsigned(mask));
+    }
+    while (p < end && !match(*p))
+        ++p;
+    return p;
+}
+#define VELKARO_MATCHES(body) [=](__m128i v) { return body; }
+#else
+template <class Matches, class Match>
+const char* findFirst(const char* p, const char* end, Matches, Match match) {
+    while (p < end && !match(*p))
+        ++p;
+    return p;
+}
+#define VELKARO_MATCHES(body) 0
+#endif
+
+// The first of the three bytes a, b, c in [p, end), or end.
+const char* findAnyOf(const char* p, const char* end, char a, char b, char c) {
+    return findFirst(
+        p, end,
+        VELKARO_MATCHES(_mm_or_si128(_mm_or_si128(equalTo(v, a), equalTo(v, b)), equalTo(v, c))),
+        [=](char x) { return x == a || x == b || x == c; });
+}
+
+// The first byte in [p, end) that is not a blank, or end.
+const char* findNotBlank(const char* p, const char* end) {
+    return findFirst(p, end,
+                     VELKARO_MATCHES(_mm_andnot_si128(
+                         _mm_or_si128(equalTo(v, ' '), equalTo(v, '\t')), _mm_set1_epi8(-1))),
+                     [](char x) { return !isBlank(x); });
+}
+
+// The first byte in [p, end) that can begin an item: not a blank, a line end or a comma.
+const char* findItemStart(const char* p, const char* end) {
+    return findFirst(
+        p, end,
+        VELKARO_MATCHES(_mm_andnot_si128(
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(equalTo(v, ' '), equalTo(v, '\t')),
+                                      _mm_or_si128(equalTo(v, '\r'), equalTo(v, '\n'))),
+                         equalTo(v, ',')),
+            _mm_set1_epi8(-1))),
+        [](char x) { return !isBlank(x) && x != '\r' && x != '\n' && x != ','; });
+}
+#undef VELKARO_MATCHES
+
 // One text item as decoding needs it: its first columns, upper-cased, and its length without the
-// blanks at its end. The rest of a long item is counted, not kept.
+// blanks at its end, counted only up to the decoded columns. Beyond them an item is only
+// searched for a character that is not blank, never copied.
 class Item {
 public:
     void clear() {
         kept_ = 0;
-        total_ = 0;
-        length_ = 0;
+        any_ = false;
+        lastNonBlank_ = 0;
+        nonBlankBeyond_ = false;
     }
-    void append(char c) {
-        ++total_;
-        if (kept_ < DecodedColumns)
-            text_[size_t(kept_++)] = upper(c);
-        if (!isBlank(c))
-            length_ = total_;
+    // Takes the next piece of the item.
+    void take(const char* p, const char* end) {
+        if (p == end)
+            return;
+        any_ = true;
+        for (; kept_ < DecodedColumns && p < end; ++p) {
+            text_[size_t(kept_++)] = upper(*p);
+            if (!isBlank(*p))
+                lastNonBlank_ = kept_;
+        }
+        if (p < end && !nonBlankBeyond_)
+            nonBlankBeyond_ = findNotBlank(p, end) != end;
     }
-    bool empty() const { return total_ == 0; }
-    // The length once blanks at the end are removed: "PIN PA3 -I 1 " then lacks its time
-    // instead of reading one.
-    qint64 length() const { return length_; }
-    // Column col (1-based) of the kept text, as a character of the file's one-byte encoding.
-    char16_t column(int col) const { return char16_t(uchar(text_[size_t(col - 1)])); }
+    bool empty() const { return !any_; }
+    // The length once blanks at the end are removed ("PIN PA3 -I 1 " then lacks its time
+    // instead of reading one), at most the decoded columns.
+    int length() const { return nonBlankBeyond_ ? DecodedColumns : lastNonBlank_; }
+    // The kept text: columns 1 ... length().
+    const char* text() const { return text_.data(); }
 
 private:
     // Only ASCII letters take part in decoding, so the other bytes can stay as they are.
@@ -54,8 +128,9 @@ private:
 
     std::array<char, DecodedColumns> text_{};
     int kept_ = 0;
-    qint64 total_ = 0;
-    qint64 length_ = 0;
+    bool any_ = false;
+    int lastNonBlank_ = 0;        // 1-based column of the last kept character not blank
+    bool nonBlankBeyond_ = false; // a character not blank follows the kept columns
 };
 
 // What the fixed columns of a line say, when they can be read at all.
@@ -68,71 +143,132 @@ struct LineFields {
     int32_t time;
 };
 
+// The numeric value of a field of at most ten characters. Plain digits, as the program writes
+// them, are read directly; anything else (a sign, a point, an exponent, &H, blanks inside) takes
+// the general rules of a number's text.
+double fieldValue(const char* field, int count) {
+    if (count > 0) {
+        uint64_t value = 0;
+        int i = 0;
+        for (; i < count; ++i) {
+            const unsigned digit = unsigned(uchar(field[i])) - '0';
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+        }
+        if (i == count)
+            return double(value);
+    }
+    std::array<char16_t, DecodedColumns> wide{};
+    for (int i = 0; i < count; ++i)
+        wide[size_t(i)] = char16_t(uchar(field[i]));
+    return valueOfText(QStringView(wide.data(), count));
+}
+
 // Reads the columns of an item; nothing when they cannot be decoded into a pin of the store and
 // numbers of the store's widths.
 std::optional<LineFields> decodeColumns(const Item& item) {
-    const qint64 length = item.length();
-    if (length < 6)
+    const int kept = item.length();
+    if (kept < 6)
         return std::nullopt;
-    const int kept = int(std::min<qint64>(length, DecodedColumns));
-    std::array<char16_t, DecodedColumns> text{};
-    for (int col = 1; col <= kept; ++col)
-        text[size_t(col - 1)] = item.column(col);
-    const auto columns = [&text](int from, int count) {
-        return QStringView(text.data() + from - 1, count);
-    };
+    const char* text = item.text();
+    // Column col (1-based) as a character code of the file's one-byte encoding.
+    const auto column = [text](int col) { return int(uchar(text[col - 1])); };
 
     LineFields f{};
-    f.port = text[5] - u'A';
+    f.port = column(6) - 'A';
     if (f.port < 0 || f.port >= PortCount)
         return std::nullopt;
     // Column 7 alone is the bit; a character that is not a digit reads as 0.
-    if (kept >= 7 && text[6] >= u'0' && text[6] <= u'9')
-        f.bit = text[6] - u'0';
+    if (kept >= 7 && column(7) >= '0' && column(7) <= '9')
+        f.bit = column(7) - '0';
     if (f.bit >= BitCount)
         return std::nullopt;
 
     // The value ends at the first blank among columns 12 - 21. A blank here is a space: a tab
     // is no separator the program writes.
-    int p = 0;
-    for (int col = 12; col <= std::min(21, kept); ++col) {
-        if (text[size_t(col - 1)] == u' ') {
-            p = col - 11;
-            break;
-        }
-    }
-    if (p == 0)
+    const void* blank =
+        kept >= 12 ? std::memchr(text + 11, ' ', size_t(std::min(21, kept) - 11)) : nullptr;
+    if (!blank)
         return std::nullopt;
-    const std::optional<int16_t> value = toInt16(valueOfText(columns(12, p - 1)));
+    const int p = int(static_cast<const char*>(blank) - text) - 10;
+    const std::optional<int16_t> value = toInt16(fieldValue(text + 11, p - 1));
     // The item ends on a character that is not blank, so at least one follows the blank.
     const int timeStart = 12 + p;
     const std::optional<int32_t> time =
-        toInt32(valueOfText(columns(timeStart, std::min(10, kept - timeStart + 1))));
+        toInt32(fieldValue(text + timeStart - 1, std::min(10, kept - timeStart + 1)));
     if (!value || !time)
         return std::nullopt;
     f.value = *value;
     f.time = *time;
 
-    f.prefixOk = columns(1, 5) == QLatin1StringView("PIN P");
-    const QStringView code = columns(8, 3);
-    if (code == QLatin1StringView(" -I"))
+    f.prefixOk = std::memcmp(text, "PIN P", 5) == 0;
+    if (std::memcmp(text + 7, " -I", 3) == 0)
         f.type = Input;
-    else if (code == QLatin1StringView(" -O"))
+    else if (std::memcmp(text + 7, " -O", 3) == 0)
         f.type = Output;
-    else if (code == QLatin1StringView(" -A"))
+    else if (std::memcmp(text + 7, " -A", 3) == 0)
         f.type = Analog;
     return f;
 }
 
 // Splits the bytes into items and stores each item's point. Bytes arrive in pieces of any size;
-// a line end (CR LF, LF or CR alone) may fall across two pieces.
+// an item or a line end (CR LF, LF or CR alone) may fall across two pieces. A line feed right
+// after a carriage return needs no care of its own: both are line ends, and an empty line is
+// skipped.
 class Loader {
 public:
     explicit Loader(SignalStore& store) : store_(store) {}
 
-    void feed(const char* data, qint64 size) {
-        for (qint64 i = 0; i < size; ++i)
-            take(data[i]);
+    void feed(const char* p, const char* end) {
+        while (p < end) {
+            switch (state_) {
+            case State::BeforeItem:
+                // A blank line or a comma right away is an empty item, skipped.
+                p = findItemStart(p, end);
+                if (p == end)
+                    return;
+                item_.clear();
+                if (*p == '"') {
+                    state_ = State::Quoted;
+                    ++p;
+                } else {
+                    state_ = State::Plain;
+                }
+                break;
+            case State::Plain: {
+                const char* stop = findAnyOf(p, end, '\r', '\n', ',');
+                item_.take(p, stop);
+                if (stop == end)
+                    return;
+                endItem();
+                state_ = State::BeforeItem;
+                p = stop + 1;
+                break;
+            }
+            case State::Quoted: {
+                // A quoted item ends at its closing quote, and also at the end of the line: a
+                // stray quote then costs one line instead of swallowing every line after it.
+                const char* stop = findAnyOf(p, end, '"', '\r', '\n');
+                item_.take(p, stop);
+                if (stop == end)
+                    return;
+                endItem();
+                state_ = *stop == '"' ? State::AfterQuote : State::BeforeItem;
+                p = stop + 1;
+                break;
+            }
+            case State::AfterQuote: {
+                // What follows the closing quote on its line, up to a comma, is dropped.
+                const char* stop = findAnyOf(p, end, '\r', '\n', ',');
+                if (stop == end)
+                    return;
+                state_ = State::BeforeItem;
+                p = stop + 1;
+                break;
+            }
+            }
+        }
     }
     void finish() {
         if (state_ == State::Plain || state_ == State::Quoted)
@@ -143,59 +279,6 @@ public:
 
 private:
     enum class State { BeforeItem, Plain, Quoted, AfterQuote };
-
-    void take(char c) {
-        if (afterCR_) {
-            afterCR_ = false;
-            if (c == '\n')
-                return;
-        }
-        const bool lineEnd = c == '\r' || c == '\n';
-        if (c == '\r')
-            afterCR_ = true;
-        switch (state_) {
-        case State::BeforeItem:
-            // A blank line or a comma right away is an empty item, skipped.
-            if (isBlank(c) || lineEnd || c == ',')
-                return;
-            item_.clear();
-            if (c == '"') {
-                state_ = State::Quoted;
-                return;
-            }
-            item_.append(c);
-            state_ = State::Plain;
-            return;
-        case State::Plain:
-            if (lineEnd || c == ',') {
-                endItem();
-                state_ = State::BeforeItem;
-                return;
-            }
-            item_.append(c);
-            return;
-        case State::Quoted:
-            // A quoted item ends at its closing quote, and also at the end of the line: a stray
-            // quote then costs one line instead of swallowing every line after it.
-            if (c == '"') {
-                endItem();
-                state_ = State::AfterQuote;
-                return;
-            }
-            if (lineEnd) {
-                endItem();
-                state_ = State::BeforeItem;
-                return;
-            }
-            item_.append(c);
-            return;
-        case State::AfterQuote:
-            // What follows the closing quote on its line, up to a comma, is dropped.
-            if (lineEnd || c == ',')
-                state_ = State::BeforeItem;
-            return;
-        }
-    }
 
     void endItem() {
         if (!item_.empty())
@@ -254,7 +337,6 @@ private:
     SignalStore& store_;
     Item item_;
     State state_ = State::BeforeItem;
-    bool afterCR_ = false;
     int16_t lineType_ = Output; // carried from one decoded line to the next
     uint16_t errors_ = 0;
 };
@@ -280,10 +362,12 @@ template <typename Int> char* writeNumber(char* out, Int value) {
 
 } // namespace
 
-PinFileLoad readPinFile(SignalStore& store, QIODevice& device) {
+PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgress& progress) {
     PinFileLoad load;
     Loader loader(store);
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    const qint64 total = device.isSequential() ? 0 : device.size();
+    qint64 done = 0;
     bool first = true;
     for (;;) {
         const qint64 got = readFull(device, chunk.data(), ChunkSize);
@@ -298,7 +382,13 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device) {
         if (first && got >= 3 && std::memcmp(chunk.constData(), "\xEF\xBB\xBF", 3) == 0)
             from = 3;
         first = false;
-        loader.feed(chunk.constData() + from, got - from);
+        loader.feed(chunk.constData() + from, chunk.constData() + got);
+        done += got;
+        if (progress && !progress(done, std::max(total, done))) {
+            load.cancelled = true;
+            load.errors = loader.errors();
+            return load;
+        }
     }
     loader.finish();
     load.readable = true;
@@ -306,11 +396,11 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device) {
     return load;
 }
 
-PinFileLoad readPinFile(SignalStore& store, const QString& fileName) {
+PinFileLoad readPinFile(SignalStore& store, const QString& fileName, const LoadProgress& progress) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return readPinFile(store, file);
+    return readPinFile(store, file, progress);
 }
 
 QString pinFileReport(uint16_t errors) {

@@ -35,6 +35,32 @@ FileChoice ScriptedPlatform::saveFileDialog(const QString& filter, int flags) {
     return scriptedChoice(*this, filter, flags);
 }
 
+namespace {
+
+class ScriptedProgress : public Progress {
+public:
+    explicit ScriptedProgress(ScriptedPlatform& platform) : platform_(platform) {
+        ++platform_.progressOpen;
+    }
+    ~ScriptedProgress() override { --platform_.progressOpen; }
+    bool update(qint64, qint64) override {
+        ++platform_.progressUpdates;
+        cancelled_ = cancelled_ || platform_.progressUpdates == platform_.cancelProgressAt;
+        return !cancelled_;
+    }
+
+private:
+    ScriptedPlatform& platform_;
+    bool cancelled_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> ScriptedPlatform::startProgress(const QString& text) {
+    progressTexts << text;
+    return std::make_unique<ScriptedProgress>(*this);
+}
+
 void ScriptedPlatform::clearRecord() {
     boxes.clear();
     dialogFilters.clear();
@@ -42,4 +68,6 @@ void ScriptedPlatform::clearRecord() {
     unexpected.clear();
     beeps = 0;
     ends = 0;
+    progressTexts.clear();
+    progressUpdates = 0;
 }
