@@ -1,6 +1,6 @@
 // Loading, saving and sorting the largest legal document: 24 pins of 5000 points each.
 #include "files/PinFile.h"
-#include "SilentPlatform.h"
+#include "BenchDocuments.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
 
@@ -13,20 +13,8 @@ namespace {
 
 constexpr int64_t DocumentPoints = int64_t(PinCount) * MaxPoints;
 
-// Every pin full, of every type, with times rising (or falling) over the whole range.
 std::unique_ptr<SignalStore> largestDocument(Platform& platform, bool falling) {
-    auto store = std::make_unique<SignalStore>(platform);
-    for (int i = 0; i < PinCount; ++i) {
-        PinSlot& slot = store->pin(i);
-        slot.pointCount = MaxPoints;
-        slot.type = int16_t(i % 3);
-        for (int k = 0; k < MaxPoints; ++k) {
-            const int step = falling ? MaxPoints - 1 - k : k;
-            store->points[portOf(i)][bitOf(i)][k] = {
-                int16_t(slot.type == Analog ? (k * 37) % 256 : k % 2), int32_t(step * 199 + i)};
-        }
-    }
-    return store;
+    return makeDocument(platform, PinCount, MaxPoints, falling);
 }
 
 void BM_SavePinFile(benchmark::State& state) {

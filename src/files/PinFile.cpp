@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -40,7 +41,8 @@ __m128i equalTo(__m128i bytes, char c) {
 // The first byte of [p, end) whose bit is set in matches(16 bytes), else the first for which
 // match(byte) holds among the last few bytes, else end.
 template <class Matches, class Match>
-const char* findFirst(const char* p, const char* end, Matches matches, Match match) {
+inline __attribute__((always_inline)) const char* findFirst(const char* p, const char* end,
+                                                            Matches matches, Match match) {
     for (; end - p >= 16; p += 16) {
         const int mask =
             _mm_movemask_epi8(matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
@@ -51,7 +53,7 @@ const char* findFirst(const char* p, const char* end, Matches matches, Match mat
         ++p;
     return p;
 }
-#define VELKARO_MATCHES(body) [=](__m128i v) { return body; }
+#define VELKARO_MATCHES(body) [](__m128i v) { return body; }
 #else
 template <class Matches, class Match>
 const char* findFirst(const char* p, const char* end, Matches, Match match) {
@@ -62,12 +64,12 @@ const char* findFirst(const char* p, const char* end, Matches, Match match) {
 #define VELKARO_MATCHES(body) 0
 #endif
 
-// The first of the three bytes a, b, c in [p, end), or end.
-const char* findAnyOf(const char* p, const char* end, char a, char b, char c) {
+// The first of the three bytes A, B, C in [p, end), or end.
+template <char A, char B, char C> const char* findAnyOf(const char* p, const char* end) {
     return findFirst(
         p, end,
-        VELKARO_MATCHES(_mm_or_si128(_mm_or_si128(equalTo(v, a), equalTo(v, b)), equalTo(v, c))),
-        [=](char x) { return x == a || x == b || x == c; });
+        VELKARO_MATCHES(_mm_or_si128(_mm_or_si128(equalTo(v, A), equalTo(v, B)), equalTo(v, C))),
+        [](char x) { return x == A || x == B || x == C; });
 }
 
 // The first byte in [p, end) that is not a blank, or end.
@@ -90,6 +92,11 @@ const char* findItemStart(const char* p, const char* end) {
         [](char x) { return !isBlank(x) && x != '\r' && x != '\n' && x != ','; });
 }
 #undef VELKARO_MATCHES
+
+// Only ASCII letters take part in decoding, so the other bytes can stay as they are.
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 // One text item as decoding needs it: its first columns, upper-cased, and its length without the
 // blanks at its end, counted only up to the decoded columns. Beyond them an item is only
@@ -123,9 +130,6 @@ public:
     const char* text() const { return text_.data(); }
 
 private:
-    // Only ASCII letters take part in decoding, so the other bytes can stay as they are.
-    static char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
     std::array<char, DecodedColumns> text_{};
     int kept_ = 0;
     bool any_ = false;
@@ -143,10 +147,10 @@ struct LineFields {
     int32_t time;
 };
 
-// The numeric value of a field of at most ten characters. Plain digits, as the program writes
-// them, are read directly; anything else (a sign, a point, an exponent, &H, blanks inside) takes
-// the general rules of a number's text.
-double fieldValue(const char* field, int count) {
+// The numeric value of a field of at most ten characters, rounded to Int; nothing when it does
+// not fit. Plain digits, as the program writes them, are read directly; anything else (a sign, a
+// point, an exponent, &H, blanks inside) takes the general rules of a number's text.
+template <typename Int> std::optional<Int> fieldNumber(const char* field, int count) {
     if (count > 0) {
         uint64_t value = 0;
         int i = 0;
@@ -156,24 +160,85 @@ double fieldValue(const char* field, int count) {
                 break;
             value = value * 10 + digit;
         }
-        if (i == count)
-            return double(value);
+        if (i == count) {
+            if (value > uint64_t(std::numeric_limits<Int>::max()))
+                return std::nullopt;
+            return Int(value);
+        }
     }
     std::array<char16_t, DecodedColumns> wide{};
     for (int i = 0; i < count; ++i)
-        wide[size_t(i)] = char16_t(uchar(field[i]));
-    return valueOfText(QStringView(wide.data(), count));
+        wide[size_t(i)] = char16_t(uchar(upper(field[i])));
+    const double value = valueOfText(QStringView(wide.data(), count));
+    if constexpr (sizeof(Int) == 2)
+        return toInt16(value);
+    else
+        return toInt32(value);
 }
 
-// Reads the columns of an item; nothing when they cannot be decoded into a pin of the store and
-// numbers of the store's widths.
-std::optional<LineFields> decodeColumns(const Item& item) {
-    const int kept = item.length();
+// The line exactly as the program writes it ("PIN PA3 -I 1 1000": upper case, plain digits that
+// fit), read in one pass; false for anything else, which decodeColumns then reads by the general
+// rules. Both give the same fields for such a line.
+bool decodeWritten(const char* text, int kept, LineFields& f) {
+    if (kept < 14 || std::memcmp(text, "PIN P", 5) != 0 || text[7] != ' ' || text[8] != '-' ||
+        text[10] != ' ')
+        return false;
+    f.prefixOk = true;
+    f.port = text[5] - 'A';
+    f.bit = text[6] - '0';
+    if (unsigned(f.port) >= unsigned(PortCount) || unsigned(f.bit) >= unsigned(BitCount))
+        return false;
+    switch (text[9]) {
+    case 'I':
+        f.type = Input;
+        break;
+    case 'O':
+        f.type = Output;
+        break;
+    case 'A':
+        f.type = Analog;
+        break;
+    default:
+        return false;
+    }
+    // Value: one to nine digits ending at the first blank; time: up to ten digits to the end.
+    const char* p = text + 11;
+    const char* end = text + kept;
+    int32_t value = 0;
+    const char* valueEnd = std::min(p + 9, end);
+    for (; p < valueEnd && *p != ' '; ++p) {
+        const unsigned digit = unsigned(uchar(*p)) - '0';
+        if (digit > 9)
+            return false;
+        value = value * 10 + int32_t(digit);
+    }
+    if (p == valueEnd || p == text + 11 || value > std::numeric_limits<int16_t>::max())
+        return false;
+    ++p;
+    if (end - p > 10)
+        return false;
+    uint64_t time = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = unsigned(uchar(*p)) - '0';
+        if (digit > 9)
+            return false;
+        time = time * 10 + digit;
+    }
+    if (time > uint64_t(std::numeric_limits<int32_t>::max()))
+        return false;
+    f.value = int16_t(value);
+    f.time = int32_t(time);
+    return true;
+}
+
+// Reads the first `kept` columns of an item (its length without the blanks at its end, at most
+// the decoded columns), in either case; nothing when they cannot be decoded into a pin of the
+// store and numbers of the store's widths.
+std::optional<LineFields> decodeColumns(const char* text, int kept) {
     if (kept < 6)
         return std::nullopt;
-    const char* text = item.text();
-    // Column col (1-based) as a character code of the file's one-byte encoding.
-    const auto column = [text](int col) { return int(uchar(text[col - 1])); };
+    // Column col (1-based) as a character code of the file's one-byte encoding, upper-cased.
+    const auto column = [text](int col) { return int(uchar(upper(text[col - 1]))); };
 
     LineFields f{};
     f.port = column(6) - 'A';
@@ -187,28 +252,42 @@ std::optional<LineFields> decodeColumns(const Item& item) {
 
     // The value ends at the first blank among columns 12 - 21. A blank here is a space: a tab
     // is no separator the program writes.
-    const void* blank =
-        kept >= 12 ? std::memchr(text + 11, ' ', size_t(std::min(21, kept) - 11)) : nullptr;
-    if (!blank)
+    int p = 0;
+    for (int col = 12; col <= std::min(21, kept); ++col) {
+        if (text[col - 1] == ' ') {
+            p = col - 11;
+            break;
+        }
+    }
+    if (p == 0)
         return std::nullopt;
-    const int p = int(static_cast<const char*>(blank) - text) - 10;
-    const std::optional<int16_t> value = toInt16(fieldValue(text + 11, p - 1));
+    const std::optional<int16_t> value = fieldNumber<int16_t>(text + 11, p - 1);
     // The item ends on a character that is not blank, so at least one follows the blank.
     const int timeStart = 12 + p;
     const std::optional<int32_t> time =
-        toInt32(fieldValue(text + timeStart - 1, std::min(10, kept - timeStart + 1)));
+        fieldNumber<int32_t>(text + timeStart - 1, std::min(10, kept - timeStart + 1));
     if (!value || !time)
         return std::nullopt;
     f.value = *value;
     f.time = *time;
 
-    f.prefixOk = std::memcmp(text, "PIN P", 5) == 0;
-    if (std::memcmp(text + 7, " -I", 3) == 0)
-        f.type = Input;
-    else if (std::memcmp(text + 7, " -O", 3) == 0)
-        f.type = Output;
-    else if (std::memcmp(text + 7, " -A", 3) == 0)
-        f.type = Analog;
+    f.prefixOk = column(1) == 'P' && column(2) == 'I' && column(3) == 'N' && column(4) == ' ' &&
+                 column(5) == 'P';
+    if (column(8) == ' ' && column(9) == '-') {
+        switch (column(10)) {
+        case 'I':
+            f.type = Input;
+            break;
+        case 'O':
+            f.type = Output;
+            break;
+        case 'A':
+            f.type = Analog;
+            break;
+        default:
+            break;
+        }
+    }
     return f;
 }
 
@@ -237,7 +316,20 @@ public:
                 }
                 break;
             case State::Plain: {
-                const char* stop = findAnyOf(p, end, '\r', '\n', ',');
+                const char* stop = findAnyOf<'\r', '\n', ','>(p, end);
+                if (item_.empty() && stop != end && stop - p <= ShortItem) {
+                    // The usual line, whole in this piece: decoded where it lies. It begins
+                    // with a character that is not blank.
+                    const char* last = stop;
+                    while (isBlank(last[-1]))
+                        --last;
+                    if (last - p <= DecodedColumns) {
+                        storeLine(p, int(last - p));
+                        state_ = State::BeforeItem;
+                        p = stop + 1;
+                        break;
+                    }
+                }
                 item_.take(p, stop);
                 if (stop == end)
                     return;
@@ -249,7 +341,7 @@ public:
             case State::Quoted: {
                 // A quoted item ends at its closing quote, and also at the end of the line: a
                 // stray quote then costs one line instead of swallowing every line after it.
-                const char* stop = findAnyOf(p, end, '"', '\r', '\n');
+                const char* stop = findAnyOf<'"', '\r', '\n'>(p, end);
                 item_.take(p, stop);
                 if (stop == end)
                     return;
@@ -260,7 +352,7 @@ public:
             }
             case State::AfterQuote: {
                 // What follows the closing quote on its line, up to a comma, is dropped.
-                const char* stop = findAnyOf(p, end, '\r', '\n', ',');
+                const char* stop = findAnyOf<'\r', '\n', ','>(p, end);
                 if (stop == end)
                     return;
                 state_ = State::BeforeItem;
@@ -280,18 +372,31 @@ public:
 private:
     enum class State { BeforeItem, Plain, Quoted, AfterQuote };
 
+    // Items up to this length are decoded in place when they lie whole in one piece.
+    static constexpr qint64 ShortItem = 64;
+
     void endItem() {
         if (!item_.empty())
-            storeLine();
+            storeLine(item_.text(), item_.length());
     }
 
-    void storeLine() {
+    void storeLine(const char* text, int kept) {
+        LineFields written;
+        if (decodeWritten(text, kept, written)) {
+            storeFields(written);
+            return;
+        }
         // A line that cannot be decoded changes nothing: not the store, not the carried type.
-        const std::optional<LineFields> f = decodeColumns(item_);
+        const std::optional<LineFields> f = decodeColumns(text, kept);
         if (!f) {
             errors_ |= ErrBadFormat;
             return;
         }
+        storeFields(*f);
+    }
+
+    void storeFields(const LineFields& line) {
+        const LineFields* f = &line;
         bool notStored = false;
         if (!f->prefixOk) {
             errors_ |= ErrBadFormat;
@@ -426,7 +531,16 @@ void sortPins(SignalStore& store) {
         for (int bit = 0; bit < BitCount; ++bit) {
             const int n = std::clamp<int>(store.pins[port][bit].pointCount, 0, MaxPoints);
             SignalPoint* first = store.points[port][bit];
-            if (!std::is_sorted(first, first + n, byTime))
+            if (std::is_sorted(first, first + n, byTime))
+                continue;
+            // A pin written newest first: with no two times equal, turning it round is the
+            // stable order.
+            const auto notFalling = [](const SignalPoint& a, const SignalPoint& b) {
+                return a.time <= b.time;
+            };
+            if (std::adjacent_find(first, first + n, notFalling) == first + n)
+                std::reverse(first, first + n);
+            else
                 std::stable_sort(first, first + n, byTime);
         }
     }
