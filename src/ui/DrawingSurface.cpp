@@ -467,9 +467,19 @@ bool DrawingSurface::paintStepped(QPainter& painter, const QColor& colour) const
     LineStepper stepper(device->first, device->second, columnBits_);
     if (!stepper.polyline(points, count))
         return false;
-    columnBits_.forEachRun([&painter, &colour](int x, int y, int length) {
-        painter.fillRect(x, y, 1, length, colour);
+    // Equal runs in neighbouring columns (a dense digital trace) become one rectangle.
+    QRect pending;
+    columnBits_.forEachRun([&painter, &colour, &pending](int x, int y, int length) {
+        if (pending.top() == y && pending.height() == length && pending.right() + 1 == x) {
+            pending.setRight(x);
+            return;
+        }
+        if (!pending.isEmpty())
+            painter.fillRect(pending, colour);
+        pending = QRect(x, y, 1, length);
     });
+    if (!pending.isEmpty())
+        painter.fillRect(pending, colour);
     return true;
 }
 
