@@ -77,6 +77,26 @@ void BM_LoadOversizedFile(benchmark::State& state) {
 // Arguments: 0 = many lines, 1 = one line; size in MiB.
 BENCHMARK(BM_LoadOversizedFile)->Args({0, 50})->Args({1, 10})->Unit(benchmark::kMillisecond);
 
+// A sparse file of 4 GiB holding one line: the reader passes over the columns past the decoded
+// ones at the speed of memory.
+void BM_LoadSparseFile(benchmark::State& state) {
+    SilentPlatform platform;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sparse.in"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("PIN PA0 -O 1 10") != 15 ||
+        !file.resize(qint64(4) << 30))
+        state.SkipWithError("cannot make the file");
+    file.close();
+    auto store = std::make_unique<SignalStore>(platform);
+    for (auto _ : state) {
+        store->clearCounts();
+        benchmark::DoNotOptimize(readPinFile(*store, path));
+    }
+    state.SetBytesProcessed(state.iterations() * (qint64(4) << 30));
+}
+BENCHMARK(BM_LoadSparseFile)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 // The sort after a load; arg 1: every pin in falling time order, arg 0: already in order.
 void BM_SortPins(benchmark::State& state) {
     SilentPlatform platform;
