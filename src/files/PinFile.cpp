@@ -176,6 +176,20 @@ template <typename Int> std::optional<Int> fieldNumber(const char* field, int co
         return toInt32(value);
 }
 
+// The type of the letter after " -": I, O or A in upper case; nothing for any other.
+std::optional<int16_t> typeOfCode(char letter) {
+    switch (letter) {
+    case 'I':
+        return Input;
+    case 'O':
+        return Output;
+    case 'A':
+        return Analog;
+    default:
+        return std::nullopt;
+    }
+}
+
 // The line exactly as the program writes it ("PIN PA3 -I 1 1000": upper case, plain digits that
 // fit), read in one pass; false for anything else, which decodeColumns then reads by the general
 // rules. Both give the same fields for such a line.
@@ -188,19 +202,9 @@ bool decodeWritten(const char* text, int kept, LineFields& f) {
     f.bit = text[6] - '0';
     if (unsigned(f.port) >= unsigned(PortCount) || unsigned(f.bit) >= unsigned(BitCount))
         return false;
-    switch (text[9]) {
-    case 'I':
-        f.type = Input;
-        break;
-    case 'O':
-        f.type = Output;
-        break;
-    case 'A':
-        f.type = Analog;
-        break;
-    default:
+    f.type = typeOfCode(text[9]);
+    if (!f.type)
         return false;
-    }
     // Value: one to nine digits ending at the first blank; time: up to ten digits to the end.
     const char* p = text + 11;
     const char* end = text + kept;
@@ -273,21 +277,8 @@ std::optional<LineFields> decodeColumns(const char* text, int kept) {
 
     f.prefixOk = column(1) == 'P' && column(2) == 'I' && column(3) == 'N' && column(4) == ' ' &&
                  column(5) == 'P';
-    if (column(8) == ' ' && column(9) == '-') {
-        switch (column(10)) {
-        case 'I':
-            f.type = Input;
-            break;
-        case 'O':
-            f.type = Output;
-            break;
-        case 'A':
-            f.type = Analog;
-            break;
-        default:
-            break;
-        }
-    }
+    if (column(8) == ' ' && column(9) == '-')
+        f.type = typeOfCode(char(column(10)));
     return f;
 }
 
