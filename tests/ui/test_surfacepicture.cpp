@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegion>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -144,6 +146,55 @@ private slots:
         QFETCH(QSize, outer);
         QFETCH(bool, analogNoise);
         compareView(pins, points, outer, analogNoise);
+    }
+
+    // On screen the surface paints into its window's backing store, below the menu bar: the
+    // same picture there, wherever no control covers it.
+    void onScreenPictureIsUnchanged() {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        auto app = std::make_unique<Application>(platform_);
+        for (int i = 0; i < 15; ++i) {
+            PinSlot& slot = app->store().pin(i);
+            slot = {MaxPoints, int16_t(i % 3)};
+            for (int k = 0; k < MaxPoints; ++k)
+                app->store().points[portOf(i)][bitOf(i)][k] = {
+                    int16_t(slot.type == Analog ? (k * 37) % 256 : k % 2), 2 * k + 1};
+            app->form2().Check1[size_t(i)]->setEnabled(true);
+            app->form2().Check1[size_t(i)]->setChecked(true);
+            app->form2().Text1[size_t(i)]->setEnabled(true);
+            app->form2().Text1[size_t(i)]->setText(QString::number(i + 1));
+        }
+        Form1& w = app->form1();
+        w.resize(700, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.surface->repaint();
+        QVERIFY(w.surface->steppedPolylines() > 0);
+        const QImage window =
+            w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        if (window.isNull())
+            QSKIP("the platform cannot grab a window");
+        const QPoint at = w.surface->mapTo(&w, QPoint());
+        const QImage shown = window.copy(QRect(at, w.surface->size()));
+        const QImage expected = referencePicture(w.surface->primitives(), w.surface->size());
+        QRegion covered;
+        for (const QWidget* child : w.surface->findChildren<QWidget*>())
+            if (child->isVisible())
+                covered += QRect(child->mapTo(w.surface, QPoint()), child->size());
+        int compared = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (covered.contains(QPoint(x, y)))
+                    continue;
+                ++compared;
+                QVERIFY2(shown.pixel(x, y) == expected.pixel(x, y),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        QVERIFY(compared > shown.width() * shown.height() / 2);
+        app.reset();
+        QDir::setCurrent(previous);
     }
 
     // Step traces of any density at any fractional position, partly off the picture, beside
