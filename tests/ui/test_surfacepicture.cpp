@@ -87,12 +87,9 @@ class SurfacePictureTest : public QObject {
 
     ScriptedPlatform platform_;
 
-    // The view as the program draws it: `pins` visible pins of `points` points each, every type
-    // in turn, over the initial window, at an outer size.
-    void compareView(int pins, int points, QSize outer, bool analogNoise) {
-        QTemporaryDir dir;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+    // The application with `pins` visible pins of `points` points each, every type in turn,
+    // over the initial window; analog values in a pattern or at random.
+    std::unique_ptr<Application> viewApp(int pins, int points, bool analogNoise) {
         auto app = std::make_unique<Application>(platform_);
         SignalStore& store = app->store();
         QRandomGenerator random(uint(pins * 7919 + points));
@@ -111,6 +108,15 @@ class SurfacePictureTest : public QObject {
             app->form2().Text1[size_t(i)]->setEnabled(true);
             app->form2().Text1[size_t(i)]->setText(QString::number(i + 1));
         }
+        return app;
+    }
+
+    // The view as the program draws it, at an outer size.
+    void compareView(int pins, int points, QSize outer, bool analogNoise) {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        auto app = viewApp(pins, points, analogNoise);
         Form1& w = app->form1();
         w.resize(outer);
         w.layout()->activate();
@@ -154,18 +160,7 @@ private slots:
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        auto app = std::make_unique<Application>(platform_);
-        for (int i = 0; i < 15; ++i) {
-            PinSlot& slot = app->store().pin(i);
-            slot = {MaxPoints, int16_t(i % 3)};
-            for (int k = 0; k < MaxPoints; ++k)
-                app->store().points[portOf(i)][bitOf(i)][k] = {
-                    int16_t(slot.type == Analog ? (k * 37) % 256 : k % 2), 2 * k + 1};
-            app->form2().Check1[size_t(i)]->setEnabled(true);
-            app->form2().Check1[size_t(i)]->setChecked(true);
-            app->form2().Text1[size_t(i)]->setEnabled(true);
-            app->form2().Text1[size_t(i)]->setText(QString::number(i + 1));
-        }
+        auto app = viewApp(15, MaxPoints, false);
         Form1& w = app->form1();
         w.resize(700, 500);
         w.show();
