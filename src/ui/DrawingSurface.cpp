@@ -100,12 +100,13 @@ public:
         ymax_ = device.bottom() + 2;
     }
 
-    // False when a pixel fell outside the rows the bits keep.
-    bool polyline(const QPointF* points, size_t count) {
+    // The polyline through the starts of `lines` joined lines and the end of the last. False
+    // when a pixel fell outside the rows the bits keep.
+    bool polyline(const Primitive* lines, size_t count) {
         const QPointF shift(offset_);
-        QPointF p = points[0] + shift;
-        for (size_t i = 1; i < count; ++i) {
-            const QPointF p2 = points[i] + shift;
+        QPointF p = QPointF(lines[0].x1, lines[0].y1) + shift;
+        for (size_t i = 1; i <= count; ++i) {
+            const QPointF p2 = QPointF(lines[i - 1].x2, lines[i - 1].y2) + shift;
             // The first line always moves the start on.
             if (line(p.x(), p.y(), p2.x(), p2.y()) || i == 1)
                 p = p2;
@@ -443,29 +444,23 @@ static QPen primitivePen(const Primitive& p, qreal ratio) {
     return pen;
 }
 
-bool DrawingSurface::paintStepped(QPainter& painter, const QColor& colour) const {
+bool DrawingSurface::paintStepped(QPainter& painter, const QColor& colour, size_t first,
+                                  size_t count, float minY, float maxY) const {
     const auto device = stepperDevice(painter);
-    const QPointF* points = polyline_.data();
-    const size_t count = polyline_.size();
+    const Primitive* lines = primitives_.data() + first;
     // A closed polyline starts its stepping differently: left to the engine.
-    if (!device || count < MinSteppedPoints || points[0] == points[count - 1])
+    if (!device || count + 1 < MinSteppedPoints ||
+        (lines[0].x1 == lines[count - 1].x2 && lines[0].y1 == lines[count - 1].y2))
         return false;
-    const auto [minY, maxY] = std::minmax_element(
-        points, points + count, [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-    if (!(std::abs(minY->y()) < 1e6 && std::abs(maxY->y()) < 1e6))
-        return false;
-    for (size_t i = 0; i < count; ++i)
-        if (!(std::abs(points[i].x()) < 1e6))
-            return false;
     const int width = painter.device()->width();
-    const int top = std::max(int(std::floor(minY->y())) - 2, -device->second.y());
+    const int top = std::max(int(std::floor(minY)) - 2, -device->second.y());
     const int bottom =
-        std::min(int(std::ceil(maxY->y())) + 2, device->first.height() - device->second.y() - 1);
+        std::min(int(std::ceil(maxY)) + 2, device->first.height() - device->second.y() - 1);
     if (top > bottom)
         return true; // wholly outside the device: nothing to paint
     columnBits_.reset(width, top, bottom - top + 1);
     LineStepper stepper(device->first, device->second, columnBits_);
-    if (!stepper.polyline(points, count))
+    if (!stepper.polyline(lines, count))
         return false;
     // Equal runs in neighbouring columns (a dense digital trace) become one rectangle.
     QRect pending;
@@ -498,10 +493,11 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
             continue;
         }
         // Consecutive lines of the same pen that join end to start become one polyline: a
-        // trace is thousands of such steps, and one call draws them much faster.
-        polyline_.clear();
-        polyline_.emplace_back(p.x1, p.y1);
-        polyline_.emplace_back(p.x2, p.y2);
+        // trace is thousands of such steps, and one call draws them much faster. Its extent,
+        // and whether all of it is at sane coordinates, is gathered on the way.
+        float minY = std::min(p.y1, p.y2), maxY = std::max(p.y1, p.y2);
+        const auto inRange = [](float v) { return std::abs(v) < 1e6f; }; // false for NaN too
+        bool sane = inRange(p.x1) && inRange(p.y1) && inRange(p.x2) && inRange(p.y2);
         size_t j = i + 1;
         while (j < n) {
             const Primitive& q = primitives_[j];
@@ -509,16 +505,23 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
                 q.dotted != p.dotted || q.x1 != primitives_[j - 1].x2 ||
                 q.y1 != primitives_[j - 1].y2)
                 break;
-            polyline_.emplace_back(q.x2, q.y2);
+            minY = std::min(minY, q.y2);
+            maxY = std::max(maxY, q.y2);
+            sane = sane && inRange(q.x2) && inRange(q.y2);
             ++j;
         }
         // A long solid 1-pixel polyline is reduced to its pixels, column by column, before it
         // reaches the painter; the picture is the one the painter would make of it.
-        const bool stepped = p.width == 1 && !p.dotted && paintStepped(painter, pen.color());
-        if (stepped)
+        if (p.width == 1 && !p.dotted && sane &&
+            paintStepped(painter, pen.color(), i, j - i, minY, maxY)) {
             ++steppedPolylines_;
-        else
+        } else {
+            polyline_.clear();
+            polyline_.emplace_back(p.x1, p.y1);
+            for (size_t k = i; k < j; ++k)
+                polyline_.emplace_back(primitives_[k].x2, primitives_[k].y2);
             painter.drawPolyline(polyline_.data(), int(polyline_.size()));
+        }
         i = j;
     }
 }

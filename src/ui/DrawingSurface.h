@@ -90,11 +90,13 @@ protected:
 
 private:
     void scheduleUpdate();
-    // Paints polyline_ as its pixels; false when the painter needs the lines themselves.
-    bool paintStepped(QPainter& painter, const QColor& colour) const;
+    // Paints the polyline of `count` joined lines from primitives_[first], whose y lie within
+    // [minY, maxY], as its pixels; false when the painter needs the lines themselves.
+    bool paintStepped(QPainter& painter, const QColor& colour, size_t first, size_t count,
+                      float minY, float maxY) const;
 
     std::vector<Primitive> primitives_;
-    // Scratch buffer for batching connected lines into polylines while painting.
+    // Scratch buffer for the connected lines the painter draws as one polyline.
     mutable std::vector<QPointF> polyline_;
     // Scratch bits of the pixels of one stepped polyline, kept between paints.
     mutable ColumnBits columnBits_;
