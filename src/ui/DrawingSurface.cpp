@@ -417,8 +417,12 @@ std::optional<std::pair<QRect, QPoint>> stepperDevice(const QPainter& painter) {
         painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         device->devicePixelRatioF() != 1.0)
         return std::nullopt;
-    if (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap)
+    if (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap) {
+        // Painted where it lies, not moved onto another device (as QWidget::render may do).
+        if (!painter.deviceTransform().isIdentity())
+            return std::nullopt;
         return std::pair{QRect(0, 0, device->width(), device->height()), QPoint()};
+    }
     if (device->devType() == QInternal::Widget) {
         // A widget paints into its window's backing store, at its place in the window.
         const auto* widget = static_cast<const QWidget*>(device);
