@@ -1,5 +1,6 @@
 // Loading, saving, exporting and sorting the largest legal document: 24 pins of 5000 points each.
 #include "files/PinFile.h"
+#include "BenchDocuments.h"
 #include "SilentPlatform.h"
 #include "export/Export.h"
 #include "files/LoadDetails.h"
@@ -16,20 +17,8 @@ namespace {
 
 constexpr int64_t DocumentPoints = int64_t(PinCount) * MaxPoints;
 
-// Every pin full, of every type, with times rising (or falling) over the whole range.
 std::unique_ptr<SignalStore> largestDocument(Platform& platform, bool falling) {
-    auto store = std::make_unique<SignalStore>(platform);
-    for (int i = 0; i < PinCount; ++i) {
-        PinSlot& slot = store->pin(i);
-        slot.pointCount = MaxPoints;
-        slot.type = int16_t(i % 3);
-        for (int k = 0; k < MaxPoints; ++k) {
-            const int step = falling ? MaxPoints - 1 - k : k;
-            store->points[portOf(i)][bitOf(i)][k] = {
-                int16_t(slot.type == Analog ? (k * 37) % 256 : k % 2), int32_t(step * 199 + i)};
-        }
-    }
-    return store;
+    return makeDocument(platform, PinCount, MaxPoints, falling);
 }
 
 void BM_SavePinFile(benchmark::State& state) {
@@ -55,7 +44,7 @@ void BM_LoadPinFile(benchmark::State& state) {
     for (auto _ : state) {
         store->clearCounts();
         PinFileDetails details;
-        const PinFileLoad load = readPinFile(*store, path, state.range(0) ? &details : nullptr);
+        const PinFileLoad load = readPinFile(*store, path, {}, state.range(0) ? &details : nullptr);
         if (!load.readable || load.errors != 0)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(store->points);
@@ -113,6 +102,26 @@ void BM_LoadOversizedFile(benchmark::State& state) {
 }
 // Arguments: 0 = many lines, 1 = one line; size in MiB.
 BENCHMARK(BM_LoadOversizedFile)->Args({0, 50})->Args({1, 10})->Unit(benchmark::kMillisecond);
+
+// A sparse file of 4 GiB holding one line: the reader passes over the columns past the decoded
+// ones at the speed of memory.
+void BM_LoadSparseFile(benchmark::State& state) {
+    SilentPlatform platform;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sparse.in"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("PIN PA0 -O 1 10") != 15 ||
+        !file.resize(qint64(4) << 30))
+        state.SkipWithError("cannot make the file");
+    file.close();
+    auto store = std::make_unique<SignalStore>(platform);
+    for (auto _ : state) {
+        store->clearCounts();
+        benchmark::DoNotOptimize(readPinFile(*store, path));
+    }
+    state.SetBytesProcessed(state.iterations() * (qint64(4) << 30));
+}
+BENCHMARK(BM_LoadSparseFile)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The sort after a load; arg 1: every pin in falling time order, arg 0: already in order.
 void BM_SortPins(benchmark::State& state) {

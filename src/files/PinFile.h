@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QIODevice;
 class SignalStore;
@@ -19,8 +20,9 @@ enum PinFileError : uint16_t {
 };
 
 struct PinFileLoad {
-    bool readable = false; // false: the file could not be opened or read to its end
-    uint16_t errors = 0;   // PinFileError bits
+    bool readable = false;  // false: the file could not be opened or read to its end
+    uint16_t errors = 0;    // PinFileError bits
+    bool cancelled = false; // the progress callback stopped the load (readable is false)
 };
 
 // Hears of every line of a load that raised errors, in file order, once the line has ended.
@@ -35,18 +37,23 @@ public:
     virtual void wrongLine(qint64 number, QByteArrayView text, bool cut, uint16_t errors) = 0;
 };
 
+// Told, after each piece read, how many bytes of how many a load has read; returns false to stop
+// the load there.
+using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Reads a pin file's lines into the store, appending to the pins (the caller has emptied it).
 // Does not sort and touches nothing outside the store. Bytes are read as Latin-1; a UTF-8
 // byte-order mark at the start is skipped; lines end in CR LF, LF or CR. A line whose fixed
 // columns do not decode into a pin of the store and numbers of its widths raises ErrBadFormat
-// alone and has no other effect. Any bytes load, in time linear in the file's size.
+// alone and has no other effect. Any bytes load, in time linear in the file's size: the columns
+// past the 31 that hold the fields are searched for the item's end, never decoded.
 // Only a regular file is read (links followed); anything else is unreadable, never opened.
 // `details`, when given, hears of every wrong line; the load's results are the same with or
 // without it.
 PinFileLoad readPinFile(SignalStore& store, const QString& fileName,
-                        PinFileLineObserver* details = nullptr);
+                        const LoadProgress& progress = {}, PinFileLineObserver* details = nullptr);
 // The same from a device already open for reading, read from its current position to its end.
-PinFileLoad readPinFile(SignalStore& store, QIODevice& device,
+PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgress& progress = {},
                         PinFileLineObserver* details = nullptr);
 
 // The report of an error set: each raised kind's text in bit order, each ended by a carriage

@@ -155,8 +155,20 @@ void Form1::writeRecentFiles() {
 
 void Form1::ApriFile(const QString& Nome) {
     PinFileDetails details;
-    const PinFileLoad load = readPinFile(store_, Nome, &details);
-    if (!load.readable) {
+    PinFileLoad load;
+    {
+        // A huge file takes a while: the person sees how far it is and may stop it.
+        const std::unique_ptr<Progress> progress =
+            platform_.startProgress(QStringLiteral("Lettura del file in corso..."));
+        load = readPinFile(
+            store_, Nome,
+            [&progress](qint64 done, qint64 total) { return progress->update(done, total); },
+            &details);
+    }
+    if (load.cancelled) {
+        // Stopped by the person: nothing of the file is kept, and there is nothing to report.
+        store_.clearCounts();
+    } else if (!load.readable) {
         // Nothing of a file that could not be read is kept.
         store_.clearCounts();
         platform_.messageBox(QStringLiteral("Impossibile leggere il file ") + Nome +

@@ -13,6 +13,20 @@ inline constexpr int16_t ColourBrightWhite = 15;
 
 QColor paletteColour(int16_t index);
 
+// The pixels of one polyline, kept per pixel column as bits over the rows it can reach.
+class ColumnBits {
+public:
+    void reset(int width, int top, int rows);
+    // Sets rows [y0, y1) of column x; false when they leave the rows kept.
+    bool set(int x, int y0, int y1);
+    // Calls run(x, y, length) for every vertical run of set pixels, column by column.
+    template <class Run> void forEachRun(Run&& run) const;
+
+private:
+    int width_ = 0, top_ = 0, rows_ = 0, words_ = 0;
+    std::vector<uint64_t> bits_;
+};
+
 // One thing drawn on the surface since the last clear. Coordinates are pixels of the inner area,
 // y growing downwards.
 struct Primitive {
@@ -52,7 +66,13 @@ public:
     bool redrawPending() const { return redrawPending_; }
 
     // Paints the list with a painter of any device (the widget, or an image in benchmarks).
+    // On the raster engine at one device pixel per pixel, a long 1-pixel trace reaches the
+    // painter as the runs of pixels it covers in each pixel column, the same picture as its
+    // lines would give. At other device pixel ratios the pens are cosmetic: a 1-pixel line is
+    // one device pixel thick, wider lines keep one whole number of device pixels.
     void paintPrimitives(QPainter& painter) const;
+    // How many polylines the last paint reduced to their pixels.
+    int steppedPolylines() const { return steppedPolylines_; }
 
 signals:
     void redrawRequested();
@@ -70,10 +90,17 @@ protected:
 
 private:
     void scheduleUpdate();
+    // Paints the polyline of `count` joined lines from primitives_[first], whose y lie within
+    // [minY, maxY], as its pixels; false when the painter needs the lines themselves.
+    bool paintStepped(QPainter& painter, const QColor& colour, size_t first, size_t count,
+                      float minY, float maxY) const;
 
     std::vector<Primitive> primitives_;
-    // Scratch buffer for batching connected lines into polylines while painting.
+    // Scratch buffer for the connected lines the painter draws as one polyline.
     mutable std::vector<QPointF> polyline_;
+    // Scratch bits of the pixels of one stepped polyline, kept between paints.
+    mutable ColumnBits columnBits_;
+    mutable int steppedPolylines_ = 0;
     int16_t drawWidth_ = 1;
     bool dotted_ = false;
     bool redrawPending_ = true;

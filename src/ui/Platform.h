@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 // Buttons and icons of a message box, and the answer codes it returns.
 enum class MsgButtons { Ok, YesNo, OkCancel };
@@ -24,6 +25,18 @@ struct FileChoice {
     QString fullName;
     QString bareName;
     bool cancelled() const { return fullName.isEmpty(); }
+};
+
+// A long task under way, as the person at the screen sees it. Ends when the object goes.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // `done` of `total` steps are done. Returns false once the person has cancelled the task.
+    virtual bool update(qint64 done, qint64 total) {
+        (void)done;
+        (void)total;
+        return true;
+    }
 };
 
 // Every service that puts the program in front of the person at the screen. The forms reach it
@@ -50,6 +63,12 @@ public:
     virtual FileChoice saveFileDialog(const QString& filter, int flags) = 0;
     // Ends the program once the current handler returns.
     virtual void endProgram() = 0;
+    // Starts a long task: once it has lasted about half a second a dialog shows the text, how
+    // far it has come and a button to cancel it. Without a screen, a task that never cancels.
+    virtual std::unique_ptr<Progress> startProgress(const QString& text) {
+        (void)text;
+        return std::make_unique<Progress>();
+    }
 };
 
 // "Pin File|*.in;*.out|Pin Input File|*.in" -> "Pin File (*.in *.out);;Pin Input File (*.in)".

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QWindow>
 
@@ -151,4 +153,51 @@ FileChoice QtPlatform::saveFileDialog(const QString& filter, int flags) {
 
 void QtPlatform::endProgram() {
     QCoreApplication::quit();
+}
+
+namespace {
+
+// The progress dialog appears only once the task has lasted the delay; from then on the events
+// it needs (painting, the cancel click) are handled every few tens of milliseconds. It is
+// modal, so nothing else of the program runs inside the task.
+class QtProgress : public Progress {
+public:
+    QtProgress(const QString& text, int delay) : text_(text), delay_(delay) { started_.start(); }
+
+    bool update(qint64 done, qint64 total) override {
+        if (!dialog_) {
+            if (started_.elapsed() < delay_)
+                return true;
+            dialog_ = std::make_unique<QProgressDialog>(text_, QStringLiteral("Annulla"), 0, Steps,
+                                                        QApplication::activeWindow());
+            dialog_->setWindowTitle(AppTitle);
+            dialog_->setWindowModality(Qt::ApplicationModal);
+            dialog_->setAutoClose(false);
+            dialog_->setAutoReset(false);
+            dialog_->setMinimumDuration(0);
+            dialog_->show();
+        } else if (lastEvents_.elapsed() < EventInterval) {
+            return !dialog_->wasCanceled();
+        }
+        dialog_->setValue(total > 0 ? int(double(done) / double(total) * Steps) : 0);
+        QCoreApplication::processEvents();
+        lastEvents_.start();
+        return !dialog_->wasCanceled();
+    }
+
+private:
+    static constexpr int Steps = 1000;
+    static constexpr int EventInterval = 30; // milliseconds
+
+    QString text_;
+    int delay_;
+    QElapsedTimer started_;
+    QElapsedTimer lastEvents_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtPlatform::startProgress(const QString& text) {
+    return std::make_unique<QtProgress>(text, progressDelay);
 }

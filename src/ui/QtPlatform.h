@@ -32,6 +32,10 @@ public:
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override;
+    std::unique_ptr<Progress> startProgress(const QString& text) override;
+
+    // How long a task runs before its progress dialog shows, in milliseconds.
+    int progressDelay = 500;
 
 private:
     void windowActivated(QWindow* window);

@@ -23,7 +23,7 @@ Loaded loadBytes(ScriptedPlatform& platform, const QByteArray& bytes,
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    result.load = readPinFile(*result.store, buffer, details);
+    result.load = readPinFile(*result.store, buffer, {}, details);
     return result;
 }
 

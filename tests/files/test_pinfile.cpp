@@ -252,10 +252,14 @@ private slots:
         QRandomGenerator random(1234);
         std::vector<std::vector<SignalPoint>> expected(PinCount);
         for (int i = 0; i < PinCount; ++i) {
-            const int n = i == 0 ? MaxPoints : int(random.bounded(200));
+            const int n = i < 3 ? MaxPoints : int(random.bounded(200));
             store_->pin(i).pointCount = int16_t(n);
+            // Pin 1 falls strictly (written newest first), pin 2 falls with equal neighbours.
             for (int k = 0; k < n; ++k)
-                store_->points[portOf(i)][bitOf(i)][k] = {int16_t(k), int32_t(random.bounded(50))};
+                store_->points[portOf(i)][bitOf(i)][k] = {int16_t(k),
+                                                          int32_t(i == 1   ? n - k
+                                                                  : i == 2 ? (n - k) / 2
+                                                                           : random.bounded(50))};
             std::vector<SignalPoint> pts(store_->points[portOf(i)][bitOf(i)],
                                          store_->points[portOf(i)][bitOf(i)] + n);
             for (int k = 1; k < n; ++k) {

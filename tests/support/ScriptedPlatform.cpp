@@ -53,6 +53,32 @@ int ScriptedPlatform::chooseOption(const QString& title, const QString& label,
     return choices.dequeue();
 }
 
+namespace {
+
+class ScriptedProgress : public Progress {
+public:
+    explicit ScriptedProgress(ScriptedPlatform& platform) : platform_(platform) {
+        ++platform_.progressOpen;
+    }
+    ~ScriptedProgress() override { --platform_.progressOpen; }
+    bool update(qint64, qint64) override {
+        ++platform_.progressUpdates;
+        cancelled_ = cancelled_ || platform_.progressUpdates == platform_.cancelProgressAt;
+        return !cancelled_;
+    }
+
+private:
+    ScriptedPlatform& platform_;
+    bool cancelled_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> ScriptedPlatform::startProgress(const QString& text) {
+    progressTexts << text;
+    return std::make_unique<ScriptedProgress>(*this);
+}
+
 void ScriptedPlatform::clearRecord() {
     boxes.clear();
     dialogFilters.clear();
@@ -61,4 +87,6 @@ void ScriptedPlatform::clearRecord() {
     unexpected.clear();
     beeps = 0;
     ends = 0;
+    progressTexts.clear();
+    progressUpdates = 0;
 }

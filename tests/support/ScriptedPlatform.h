@@ -28,6 +28,7 @@ public:
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override { ++ends; }
+    std::unique_ptr<Progress> startProgress(const QString& text) override;
 
     // Answers for the next boxes. A box of OK alone needs no answer: it gets AnswerOk.
     QQueue<int16_t> answers;
@@ -44,6 +45,12 @@ public:
     QStringList unexpected;
     int beeps = 0;
     int ends = 0;
+    // Long tasks: the text of each one started, the updates they got, how many are still open,
+    // and the update (counted from 1 over all tasks) at which the person cancels; 0: never.
+    QStringList progressTexts;
+    int progressUpdates = 0;
+    int progressOpen = 0;
+    int cancelProgressAt = 0;
 
     // Forgets what was recorded so far (not the queued answers).
     void clearRecord();
