@@ -1,7 +1,7 @@
 #include "mainwindow/Form1.h"
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
-#include "support/SpecialFiles.h"
+#include "support/OddFiles.h"
 #include "support/TestMain.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 #include "files/RecentFileList.h"
 #include "files/SafeFile.h"
 #include "signal/SignalStore.h"
+#include "support/OddFiles.h"
 #include "support/ScriptedPlatform.h"
-#include "support/SpecialFiles.h"
 #include "support/TestMain.h"
 
 #include <QDir>

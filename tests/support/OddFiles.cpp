@@ -1,4 +1,4 @@
-#include "support/SpecialFiles.h"
+#include "support/OddFiles.h"
 
 #include <QFile>
 #include <algorithm>
