@@ -8,7 +8,6 @@
 //
 // Run from the build directory's bench/ folder, or give that folder as the first argument.
 #include "BenchDocuments.h"
-#include "files/LoadDetails.h"
 #include "files/PinFile.h"
 
 #include <QApplication>
@@ -136,14 +135,12 @@ void writeDocument(const QString& path, int pins, int points, bool falling) {
     writePinFile(*makeDocument(platform, pins, points, falling), path);
 }
 
-// The product's load as "&Apri file ..." runs it, without the windows' refreshes: read while
-// listening for wrong lines and telling the progress, sort, and the first eight pins that hold
+// The product's load as "&Apri file ..." runs it on a file without wrong lines, without the
+// windows' refreshes: read while telling the progress, sort, and the first eight pins that hold
 // points marked visible.
 void productLoad(SignalStore& store, const QString& path, std::array<bool, PinCount>& visible) {
     store.clearCounts();
-    PinFileDetails details;
-    readPinFile(
-        store, path, [](qint64, qint64) { return true; }, &details);
+    readPinFile(store, path, [](qint64, qint64) { return true; });
     sortPins(store);
     int checked = 0;
     for (int i = 0; i < PinCount; ++i) {

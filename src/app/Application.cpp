@@ -12,7 +12,9 @@
 #include "ui/FormEvents.h"
 #include "ui/Platform.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 
 Application::ProgramLook::ProgramLook() {
     applyProgramLook();
@@ -37,9 +39,11 @@ Application::Application(Platform& platform)
     for (QWidget* dialog :
          std::initializer_list<QWidget*>{form2_.get(), form3_.get(), form4_.get(), form5_.get()})
         escapeCloses_->registerDialog(dialog);
+    // One icon, shared by the five forms: its pictures are read once.
+    const QIcon icon = QApplication::windowIcon();
     for (QWidget* form : std::initializer_list<QWidget*>{form1_.get(), form2_.get(), form3_.get(),
                                                          form4_.get(), form5_.get()})
-        form->setWindowIcon(programIcon());
+        form->setWindowIcon(icon);
     form1_->Form_Load();
 
     editMenu_ = std::make_unique<EditMenu>(

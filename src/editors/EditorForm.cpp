@@ -9,9 +9,7 @@
 #include <QLineEdit>
 
 EditorForm::EditorForm(SignalStore& store, Platform& platform)
-    : store_(store), platform_(platform) {
-    setWindowIcon(QIcon(QStringLiteral(":/velkaro.svg")));
-}
+    : store_(store), platform_(platform) {}
 
 int EditorForm::pinIndex() const {
     const std::optional<int16_t> k = toInt16(valueOfText(Tag));

@@ -2,7 +2,6 @@
 
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
-#include "ui/DesktopLook.h"
 #include "ui/DrawingSurface.h"
 #include "ui/Platform.h"
 #include "ui/Twips.h"
@@ -40,7 +39,6 @@ Form1::Form1(SignalStore& store, Platform& platform, Form2& form2, Form3& form3,
       form5_(form5) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppTitle);
-    setWindowIcon(programIcon());
     setGeometry(px(810), px(1380), px(8325), px(5310));
     createControls();
     createMenus();

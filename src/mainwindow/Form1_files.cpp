@@ -154,17 +154,16 @@ void Form1::writeRecentFiles() {
 }
 
 void Form1::ApriFile(const QString& Nome) {
-    PinFileDetails details;
-    PinFileLoad load;
-    {
-        // A huge file takes a while: the person sees how far it is and may stop it.
+    // A huge file takes a while: the person sees how far it is and may stop it.
+    const auto read = [&](SignalStore& into, PinFileLineObserver* details) {
         const std::unique_ptr<Progress> progress =
             platform_.startProgress(QStringLiteral("Lettura del file in corso..."));
-        load = readPinFile(
-            store_, Nome,
+        return readPinFile(
+            into, Nome,
             [&progress](qint64 done, qint64 total) { return progress->update(done, total); },
-            &details);
-    }
+            details);
+    };
+    const PinFileLoad load = read(store_, nullptr);
     if (load.cancelled) {
         // Stopped by the person: nothing of the file is kept, and there is nothing to report.
         store_.clearCounts();
@@ -175,6 +174,10 @@ void Form1::ApriFile(const QString& Nome) {
                                  QStringLiteral("."),
                              MsgButtons::Ok, MsgIcon::Warning);
     } else if (load.errors != 0) {
+        // Only a file with wrong lines is read again, into a scratch store, to list them: the
+        // usual load keeps its speed.
+        PinFileDetails details;
+        read(*std::make_unique<SignalStore>(platform_), &details);
         platform_.beep();
         platform_.messageBoxWithDetails(pinFileReport(load.errors), details.text(), MsgButtons::Ok,
                                         MsgIcon::Warning);

@@ -2,7 +2,6 @@
 
 #include "signal/SignalStore.h"
 #include "ui/Controls.h"
-#include "ui/DesktopLook.h"
 #include "ui/FormEvents.h"
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
@@ -97,7 +96,6 @@ template <class Control> int indexIn(const std::array<Control*, PinCount>& colum
 Form2::Form2(SignalStore& store, Platform& platform) : store_(store), platform_(platform) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Velkaro (Configurazione Pin)"));
-    setWindowIcon(programIcon());
     setGeometry(px(1830), px(345), px(5985), px(6675));
     createControls();
     wireEvents();

@@ -331,9 +331,10 @@ private slots:
         AppFixture f;
         f.platform.files << f.writeFile(QStringLiteral("large.in"), largeFile());
         f.app->form1().mnuFileOpen->trigger();
+        // The file has wrong lines: it is read a second time to list them, a long task too.
         QCOMPARE(f.platform.progressTexts,
-                 QStringList{QStringLiteral("Lettura del file in corso...")});
-        QCOMPARE(f.platform.progressUpdates, 4);
+                 QStringList(2, QStringLiteral("Lettura del file in corso...")));
+        QCOMPARE(f.platform.progressUpdates, 8);
         QCOMPARE(f.platform.progressOpen, 0);
         // The lines mix types and overfill the pins: the report, and the points kept.
         QCOMPARE(f.platform.boxes.size(), 1);
