@@ -9,13 +9,6 @@ public:
         return AnswerOk;
     }
     void beep() override {}
-    int16_t messageBoxWithDetails(const QString&, const QString&, MsgButtons, MsgIcon,
-                                  const QString&) override {
-        return AnswerOk;
-    }
-    int chooseOption(const QString&, const QString&, const QStringList&, int) override {
-        return -1;
-    }
     FileChoice openFileDialog(const QString&, int) override { return {}; }
     FileChoice saveFileDialog(const QString&, int) override { return {}; }
     void endProgram() override {}

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString TimeWarning = QStringLiteral("Tempo errato, valore scorretto!");
 const QString ValueWarning = QStringLiteral("Valore errato, valore scorretto!");
 const QString IntervalWarning =
     QStringLiteral("Intervallo errato, deve essere successivo al primo!");
@@ -290,7 +289,7 @@ void Form5::validateRow(int Index) {
     } else {
         const std::optional<int32_t> time = toInt32(valueOfText(timeField->text()));
         if (!time || *time < 0 || *time > MaxTime) {
-            refuseRow(TimeWarning, timeField);
+            refuseRow(TimeWrong, timeField);
             return;
         }
         if (*time != work.time) {
@@ -372,7 +371,7 @@ void Form5::Command2_Click() {
 std::optional<int32_t> Form5::readTime(QLineEdit* field) {
     const std::optional<int32_t> time = toInt32(valueOfText(field->text()));
     if (!time || *time < 0 || *time > MaxTime) {
-        warn(TimeWarning, field);
+        warn(TimeWrong, field);
         return std::nullopt;
     }
     return time;

@@ -50,14 +50,20 @@ public:
                                const QString& title = AppTitle) = 0;
     virtual void beep() = 0;
     // A message box like messageBox whose `details`, a longer text, sit behind the box's details
-    // button.
+    // button. Without a screen, the box alone.
     virtual int16_t messageBoxWithDetails(const QString& text, const QString& details,
                                           MsgButtons buttons, MsgIcon icon,
-                                          const QString& title = AppTitle) = 0;
+                                          const QString& title = AppTitle) {
+        (void)details;
+        return messageBox(text, buttons, icon, title);
+    }
     // Lets the person pick one of `options` in a small modal dialog, `preset` chosen at first;
-    // returns the index picked, or -1 when the dialog was cancelled.
+    // returns the index picked, or -1 when the dialog was cancelled. Without a screen, cancelled.
     virtual int chooseOption(const QString& title, const QString& label, const QStringList& options,
-                             int preset) = 0;
+                             int preset) {
+        (void)title, (void)label, (void)options, (void)preset;
+        return -1;
+    }
     // `filter` is in the form "Name|*.a;*.b|Other|*.c".
     virtual FileChoice openFileDialog(const QString& filter, int flags) = 0;
     virtual FileChoice saveFileDialog(const QString& filter, int flags) = 0;
