@@ -39,6 +39,7 @@ EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
     }
 
     history.changed = [this] { updateActions(); };
+    history.storeChanged = [this] { emit storeChanged(); };
     history.display = [this](int pin) {
         return History::Display{form2_.Check1[size_t(pin)]->isChecked(),
                                 form2_.Text1[size_t(pin)]->text()};
@@ -54,12 +55,12 @@ EditMenu::~EditMenu() {
 
 void EditMenu::mnuEditUndo_Click() {
     if (const History::Step* step = history.undo())
-        refresh(step->pin, step->displayBefore);
+        refresh(*step, false);
 }
 
 void EditMenu::mnuEditRedo_Click() {
     if (const History::Step* step = history.redo())
-        refresh(step->pin, step->displayAfter);
+        refresh(*step, true);
 }
 
 void EditMenu::updateActions() {
@@ -73,16 +74,22 @@ void EditMenu::updateActions() {
     mnuEditRedo->setEnabled(history.canRedo());
 }
 
-void EditMenu::refresh(int pin, const History::Display& display) {
+void EditMenu::refresh(const History::Step& step, bool redone) {
     form2_.InizializzaForm2();
-    if (store_.pin(pin).pointCount > 0) {
+    bool shown = false;
+    for (const History::PinChange& c : step.changes) {
+        if (store_.pin(c.pin).pointCount <= 0)
+            continue;
         // The pin's check mark and order number as they were; the ordering then numbers every
         // row again from them.
-        form2_.Check1[size_t(pin)]->setChecked(display.visible);
+        const History::Display& display = redone ? c.displayAfter : c.displayBefore;
+        form2_.Check1[size_t(c.pin)]->setChecked(display.visible);
         if (!display.order.isEmpty())
-            form2_.Text1[size_t(pin)]->setText(display.order);
-        form2_.InizializzaForm2();
+            form2_.Text1[size_t(c.pin)]->setText(display.order);
+        shown = true;
     }
+    if (shown)
+        form2_.InizializzaForm2();
     form1_.InizializzaMenu();
     form1_.surface->clear();
     form1_.surface->requestRedraw();
@@ -92,4 +99,5 @@ void EditMenu::refresh(int pin, const History::Display& display) {
     if (form5_.isVisible())
         form5_.Form_Activate();
     updateActions();
+    emit storeChanged();
 }

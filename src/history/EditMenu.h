@@ -29,11 +29,16 @@ public:
     QAction* mnuEditUndo = nullptr;
     QAction* mnuEditRedo = nullptr;
 
+signals:
+    // The store changed through a user command, an undo or a redo, or was emptied. Emitted once
+    // the command has ended; listeners schedule their work rather than draw inside it.
+    void storeChanged();
+
 private:
     void updateActions();
-    // After an undo or a redo, every window shows the store as it is now, the pin shown as it
-    // was at that point.
-    void refresh(int pin, const History::Display& display);
+    // After an undo or a redo, every window shows the store as it is now, each pin of the step
+    // shown as it was at that point.
+    void refresh(const History::Step& step, bool redone);
 
     SignalStore& store_;
     Form1& form1_;

@@ -12,11 +12,13 @@ bool History::PinState::operator==(const PinState& other) const {
 }
 
 size_t History::Step::bytes() const {
-    return sizeof(Step) +
-           size_t(what.capacity() + displayBefore.order.capacity() +
-                  displayAfter.order.capacity()) *
-               sizeof(QChar) +
-           (before.points.capacity() + after.points.capacity()) * sizeof(SignalPoint);
+    size_t total = sizeof(Step) + size_t(what.capacity()) * sizeof(QChar) +
+                   changes.capacity() * sizeof(PinChange);
+    for (const PinChange& c : changes)
+        total += size_t(c.displayBefore.order.capacity() + c.displayAfter.order.capacity()) *
+                     sizeof(QChar) +
+                 (c.before.points.capacity() + c.after.points.capacity()) * sizeof(SignalPoint);
+    return total;
 }
 
 History::History(SignalStore& store) : store_(store) {}
@@ -52,7 +54,8 @@ const History::Step* History::undo() {
     if (!canUndo())
         return nullptr;
     const Step& step = steps_[--next_];
-    restore(step.pin, step.before);
+    for (const PinChange& c : step.changes)
+        restore(c.pin, c.before);
     return &step;
 }
 
@@ -60,7 +63,8 @@ const History::Step* History::redo() {
     if (!canRedo())
         return nullptr;
     const Step& step = steps_[next_++];
-    restore(step.pin, step.after);
+    for (const PinChange& c : step.changes)
+        restore(c.pin, c.after);
     return &step;
 }
 
@@ -76,9 +80,17 @@ void History::clear() {
 void History::commandBegins(const QString& what, int pinIndex) {
     if (depth_++ > 0)
         return;
-    pending_ = {what, pinIndex, stateOf(pinIndex), {}, {}, {}};
-    if (display)
-        pending_.displayBefore = display(pinIndex);
+    pendingAll_ = pinIndex == AllPins;
+    pending_ = {what, {}};
+    // A command on the whole store keeps every pin as it was; only the changed ones stay.
+    const int first = pendingAll_ ? 0 : pinIndex;
+    const int last = pendingAll_ ? PinCount - 1 : pinIndex;
+    for (int pin = first; pin <= last; ++pin) {
+        PinChange c{pin, stateOf(pin), {}, {}, {}};
+        if (display)
+            c.displayBefore = display(pin);
+        pending_.changes.push_back(std::move(c));
+    }
 }
 
 void History::commandEnds() {
@@ -86,20 +98,27 @@ void History::commandEnds() {
         return;
     Step step = std::move(pending_);
     pending_ = {};
-    step.after = stateOf(step.pin);
-    if (step.after == step.before)
+    std::vector<PinChange> kept;
+    for (PinChange& c : step.changes) {
+        c.after = stateOf(c.pin);
+        if (c.after == c.before)
+            continue;
+        if (display)
+            c.displayAfter = display(c.pin);
+        if (c.after.pointCount > 0)
+            removed_ &= ~(1U << c.pin);
+        c.before.points.shrink_to_fit();
+        c.after.points.shrink_to_fit();
+        kept.push_back(std::move(c));
+    }
+    if (kept.empty())
         return;
-    if (display)
-        step.displayAfter = display(step.pin);
-    if (step.after.pointCount > 0)
-        removed_ &= ~(1U << step.pin);
+    step.changes = std::move(kept);
     // A new change ends the branch that could be redone.
     while (steps_.size() > next_) {
         bytes_ -= steps_.back().bytes();
         steps_.pop_back();
     }
-    step.before.points.shrink_to_fit();
-    step.after.points.shrink_to_fit();
     bytes_ += step.bytes();
     steps_.push_back(std::move(step));
     ++next_;
@@ -110,8 +129,12 @@ void History::commandEnds() {
     }
     if (changed)
         changed();
+    if (storeChanged)
+        storeChanged();
 }
 
 void History::storeEmptied() {
     clear();
+    if (storeChanged)
+        storeChanged();
 }

@@ -9,9 +9,10 @@
 #include <functional>
 #include <vector>
 
-// The steps that can be undone and redone. Each step remembers the one pin a user command
-// touched, before and after, never the whole store. The oldest steps are dropped once the
-// history would hold more than MaxBytes.
+// The steps that can be undone and redone. Each step remembers the pins a user command changed,
+// before and after, never the whole store: one pin for most commands, every pin it changed for a
+// command on the whole store (AllPins). The oldest steps are dropped once the history would hold
+// more than MaxBytes.
 class History : public StoreWatcher {
 public:
     static constexpr size_t MaxBytes = size_t(64) << 20;
@@ -28,11 +29,15 @@ public:
         bool visible = false;
         QString order;
     };
-    struct Step {
-        QString what; // "eliminazione PIN B3"
+    // One pin of a step: what it held and how it was shown, before and after the command.
+    struct PinChange {
         int pin = -1;
         PinState before, after;
         Display displayBefore, displayAfter;
+    };
+    struct Step {
+        QString what;                   // "eliminazione PIN B3"
+        std::vector<PinChange> changes; // in pin order; never empty once recorded
         size_t bytes() const;
     };
 
@@ -40,6 +45,9 @@ public:
 
     // Called whenever a step is recorded or the history is emptied.
     std::function<void()> changed;
+    // Called when a user command has changed the store (a step was recorded) and when the store
+    // was emptied.
+    std::function<void()> storeChanged;
     // Reads how a pin is shown, so that a step can show it again as it was; unset: not kept.
     std::function<Display(int pin)> display;
 
@@ -48,8 +56,8 @@ public:
     // "eliminazione PIN B3": what undo or redo would take back or bring back.
     QString undoWhat() const;
     QString redoWhat() const;
-    // Puts the pin of the last step back as it was before it (undo) or after it (redo). Returns
-    // that step, or nullptr when there was nothing to do.
+    // Puts the pins of the last step back as they were before it (undo) or after it (redo).
+    // Returns that step, or nullptr when there was nothing to do.
     const Step* undo();
     const Step* redo();
     void clear();
@@ -74,5 +82,6 @@ private:
     size_t bytes_ = 0;
     int depth_ = 0; // commands open one inside another
     Step pending_;
+    bool pendingAll_ = false; // the open command may change any pin
     uint32_t removed_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "mainwindow/Form1View.h"
 #include "mainwindow/TimeAxis.h"
 #include "mainwindow/Traces.h"
+#include "mainwindow/ViewExtensions.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
 #include "ui/Twips.h"
@@ -123,12 +124,17 @@ private:
 
 } // namespace
 
-void Form1::createNavigation() {
-    auto* navigation = new Navigation(*this);
-    // Keys go to the control that has the focus; each of them passes them on here first.
-    const std::array<QWidget*, 5> controls{this, surface, HScroll1, ZoomIn, ZoomOut};
+void installInputFilter(Form1& form, QObject* filter) {
+    // Keys go to the control that has the focus; each of them passes them on to the filters
+    // first, the one installed last first.
+    const std::array<QWidget*, 5> controls{&form, form.surface, form.HScroll1, form.ZoomIn,
+                                           form.ZoomOut};
     for (QWidget* w : controls)
-        w->installEventFilter(navigation);
+        w->installEventFilter(filter);
+}
+
+void Form1::createNavigation() {
+    installInputFilter(*this, new Navigation(*this));
 
     VScroll1 = new QScrollBar(Qt::Vertical, surface);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));

@@ -47,8 +47,9 @@ void SignalStore::clearCounts() {
 StoreCommand::StoreCommand(SignalStore& store, const QString& what, int pinIndex)
     : watcher_(store.watcher) {
     if (watcher_)
-        watcher_->commandBegins(what + QStringLiteral(" PIN ") + pinLetterDigit(pinIndex),
-                                pinIndex);
+        watcher_->commandBegins(
+            pinIndex == AllPins ? what : what + QStringLiteral(" PIN ") + pinLetterDigit(pinIndex),
+            pinIndex);
 }
 
 StoreCommand::~StoreCommand() {

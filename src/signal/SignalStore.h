@@ -65,15 +65,20 @@ private:
 class StoreWatcher {
 public:
     virtual ~StoreWatcher() = default;
-    // A user command is about to change pin `pinIndex`; `what` names it ("eliminazione PIN B3").
+    // A user command is about to change pin `pinIndex`, or any pin when it is AllPins; `what`
+    // names it ("eliminazione PIN B3").
     virtual void commandBegins(const QString& what, int pinIndex) = 0;
     virtual void commandEnds() = 0;
     // Every pin became absent: a new document begins.
     virtual void storeEmptied() = 0;
 };
 
+// Stands for every pin where a command may change more than one.
+inline constexpr int AllPins = -1;
+
 // Brackets one user command that may change one pin; `what` names the action ("eliminazione"),
-// the pin's name follows it. A command inside another counts as part of the outer one.
+// the pin's name follows it. With AllPins the command may change any pins and `what` is its
+// whole name ("seriale UART PIN B1"). A command inside another counts as part of the outer one.
 class StoreCommand {
 public:
     StoreCommand(SignalStore& store, const QString& what, int pinIndex);

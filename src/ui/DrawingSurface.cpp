@@ -538,6 +538,21 @@ void DrawingSurface::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     paintPrimitives(painter);
+    for (ViewLayer* layer : layers_) {
+        painter.save();
+        layer->paintLayer(painter);
+        painter.restore();
+    }
+}
+
+void DrawingSurface::addLayer(ViewLayer* layer) {
+    layers_.push_back(layer);
+    update();
+}
+
+void DrawingSurface::removeLayer(ViewLayer* layer) {
+    std::erase(layers_, layer);
+    update();
 }
 
 void DrawingSurface::resizeEvent(QResizeEvent* event) {

@@ -39,6 +39,14 @@ struct Primitive {
     bool operator==(const Primitive&) const = default;
 };
 
+// Marks painted over the view after the primitive list: a feature's cursors, selections or
+// differences. Layers paint in the order they were added, each with a fresh painter state.
+class ViewLayer {
+public:
+    virtual ~ViewLayer() = default;
+    virtual void paintLayer(QPainter& painter) = 0;
+};
+
 // The main window's client area: a white widget that keeps the list of lines and rectangle
 // outlines drawn since the last clear and paints that list. Child controls sit on it.
 class DrawingSurface : public QWidget {
@@ -71,6 +79,12 @@ public:
     // lines would give. At other device pixel ratios the pens are cosmetic: a 1-pixel line is
     // one device pixel thick, wider lines keep one whole number of device pixels.
     void paintPrimitives(QPainter& painter) const;
+    // Layers are not owned; a layer removes itself before it goes away.
+    void addLayer(ViewLayer* layer);
+    void removeLayer(ViewLayer* layer);
+    // Paints again without drawing the view anew: for layers whose marks changed.
+    void updateLayers() { update(); }
+
     // How many polylines the last paint reduced to their pixels.
     int steppedPolylines() const { return steppedPolylines_; }
 
@@ -96,6 +110,7 @@ private:
                       float minY, float maxY) const;
 
     std::vector<Primitive> primitives_;
+    std::vector<ViewLayer*> layers_;
     // Scratch buffer for the connected lines the painter draws as one polyline.
     mutable std::vector<QPointF> polyline_;
     // Scratch bits of the pixels of one stepped polyline, kept between paints.

@@ -317,6 +317,43 @@ private slots:
         QCOMPARE(store->points[0][0][0].time, firstKept - 1);
     }
 
+    // A command on the whole store is one step over every pin it changed, and only those; the
+    // edit menu names it as given and the view follows it.
+    void commandOnEveryPinIsOneStep() {
+        AppFixture f;
+        EditMenu& menu = f.app->editMenu();
+        SignalStore& store = f.app->store();
+        store.pin(3) = {1, Input};
+        store.points[0][3][0] = {1, 0};
+        int changes = 0;
+        QObject::connect(&menu, &EditMenu::storeChanged, &menu, [&changes] { ++changes; });
+        {
+            const StoreCommand command(store, QStringLiteral("seriale UART PIN B1"), AllPins);
+            store.pin(9) = {2, Input};
+            store.points[1][1][0] = {1, 100};
+            store.points[1][1][1] = {0, 200};
+            store.pin(20) = {1, Analog};
+            store.points[2][4][0] = {77, 5};
+        }
+        QCOMPARE(changes, 1);
+        QCOMPARE(menu.history.size(), size_t(1));
+        QCOMPARE(menu.mnuEditUndo->text(), QStringLiteral("&Annulla seriale UART PIN B1"));
+        menu.mnuEditUndo->trigger();
+        QCOMPARE(changes, 2);
+        QCOMPARE(store.pin(9).pointCount, int16_t(0));
+        QCOMPARE(store.pin(20).pointCount, int16_t(0));
+        QCOMPARE(store.pin(3).pointCount, int16_t(1));
+        menu.mnuEditRedo->trigger();
+        QCOMPARE(store.pin(9).pointCount, int16_t(2));
+        QCOMPARE(store.points[1][1][1].time, 200);
+        QCOMPARE(store.points[2][4][0].value, int16_t(77));
+        QCOMPARE(store.pin(3).pointCount, int16_t(1));
+        // Nothing changed: no step, no notice.
+        { const StoreCommand command(store, QStringLiteral("niente"), AllPins); }
+        QCOMPARE(menu.history.size(), size_t(1));
+        QCOMPARE(changes, 3);
+    }
+
     void exitWithChangesLeavesARecoveryFile() {
         for (bool changed : {false, true}) {
             AppFixture f;

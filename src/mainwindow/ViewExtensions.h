@@ -1,0 +1,14 @@
+#pragma once
+
+class Form1;
+class QObject;
+
+// How features beyond the main window's own controls reach its input. The drawing surface takes
+// overlay layers (ViewLayer) for what they paint; the store's changes come from the edit menu's
+// storeChanged signal.
+
+// Lets `filter` see the main window's mouse and key events before the window's own handlers and
+// its navigation: the drawing surface's mouse events, and keys wherever the focus is in the
+// main window. The filter returns true for what it uses; the rest goes on as before. Filters
+// installed later see the events first.
+void installInputFilter(Form1& form, QObject* filter);
