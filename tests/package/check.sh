@@ -2,15 +2,16 @@
 # Builds the Debian package from a build tree into a temporary directory and checks it as the
 # archive would: lintian, the files it holds, its fields and its manual pages. It never installs
 # the package.
-# usage: check.sh BUILD_DIR VERSION
+# usage: check.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
-build=$1
-version=$2
+cpack=$1
+build=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
     || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$work/out/velkaro_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"
