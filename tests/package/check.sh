@@ -44,9 +44,10 @@ diff -u "$work/expected" "$work/files" || fail "the package holds other files th
 
 [ "$(dpkg-deb -f "$deb" Package)" = velkaro ] || fail "Package"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version"
-depends=$(dpkg-deb -f "$deb" Depends)
+# The package names without versions; newer Debian releases add "t64" to some library names.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//; s/t64$//')
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-translations-l10n; do
-    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+    grep -qxF "$needed" <<<"$depends" || fail "Depends lacks $needed: $(echo $depends)"
 done
 # The caches are refreshed by Debian's triggers: the package brings no scripts of its own.
 dpkg-deb -e "$deb" "$work/control"
