@@ -63,7 +63,8 @@ for page in man1/velkaro.1.gz it/man1/velkaro.1.gz; do
     [ -z "$warnings" ] || fail "$page: $warnings"
 done
 
-# The tags accepted, each for its reason.
+# Warnings accepted, one tag a line with its reason. None is needed: the package is clean of
+# errors and warnings (lintian's informational notes do not fail the test).
 accepted=(
 )
 suppress=()
