@@ -28,6 +28,11 @@ grep -q '^Exec=velkaro %f$' "$share/applications/org.velkaro.velkaro.desktop" ||
 grep -q '^MimeType=application/x-velkaro-pins;$' "$share/applications/org.velkaro.velkaro.desktop" \
     || fail "MimeType"
 
+for page in man1/velkaro.1.gz it/man1/velkaro.1.gz; do
+    [ -f "$share/man/$page" ] || fail "no manual page $page"
+done
+[ -f "$share/doc/velkaro/examples/demo.in" ] || fail "no examples"
+
 grep -q "^StartupWMClass=Velkaro$" "$share/applications/org.velkaro.velkaro.desktop" || fail "StartupWMClass"
 
 # The type database built from the installed package recognises a pin file by its first line.
