@@ -47,6 +47,23 @@ Walk::Walk(const SignalStore& store, int port, uint8_t bits, int32_t from, int32
     }
 }
 
+bool Walk::skipTo(int32_t t, int32_t& last) {
+    const auto after = [](int32_t time, const SignalPoint& p) { return time < p.time; };
+    bool any = false;
+    for (int i = 0; i < pinCount_; ++i) {
+        const SignalPoint* from = points_[i] + index_[i];
+        const SignalPoint* to = std::upper_bound(from, points_[i] + count_[i], t, after);
+        if (to == from)
+            continue;
+        const uint8_t bit = uint8_t(1U << pins_[i]);
+        value_ = to[-1].value != 0 ? uint8_t(value_ | bit) : uint8_t(value_ & ~bit);
+        last = any ? std::max(last, to[-1].time) : to[-1].time;
+        any = true;
+        index_[i] = int(to - points_[i]);
+    }
+    return any;
+}
+
 bool Walk::next(int32_t& time) {
     int32_t soonest = to_;
     bool any = false;

@@ -3,6 +3,8 @@
 #include "mainwindow/TimeAxis.h"
 #include "signal/SignalStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 // A port read as the byte its firmware sees: bit k is pin k's level when pin k is a present
@@ -34,6 +36,9 @@ public:
     uint8_t value() const { return value_; }
     // Moves to the next time inside the window at which a pin has a point; false at the end.
     bool next(int32_t& time);
+    // Passes every point up to time t at once; false when there was none, else `last` is the
+    // latest of them.
+    bool skipTo(int32_t t, int32_t& last);
 
 private:
     const SignalPoint* points_[BitCount]{};
@@ -54,7 +59,20 @@ void byteStretches(const SignalStore& store, int port, uint8_t bits, const ViewG
     int value = walk.value();
     float denseFrom = -1; // start of the stretches gathered so far, -1: none
     int32_t t = 0;
-    while (walk.next(t)) {
+    for (;;) {
+        if (denseFrom >= 0) {
+            // Inside a busy block every change less than minWidth after the last one joins it:
+            // they are passed in one step rather than one by one.
+            const double limit = g.viewFrom + (start + minWidth - g.plotLeft) / g.pixelsPerUnit;
+            int32_t last = 0;
+            if (walk.skipTo(int32_t(std::min<double>(std::ceil(limit) - 1, g.viewTo)), last)) {
+                start = xOfTime(g, last);
+                value = walk.value();
+                continue;
+            }
+        }
+        if (!walk.next(t))
+            break;
         if (walk.value() == value)
             continue;
         const float x = xOfTime(g, t);
@@ -77,5 +95,7 @@ void byteStretches(const SignalStore& store, int port, uint8_t bits, const ViewG
     }
     if (denseFrom >= 0)
         out(denseFrom, start, -1);
-    out(start, right, value);
+    // A change at the window's very end leaves no stretch after it.
+    if (right > start)
+        out(start, right, value);
 }

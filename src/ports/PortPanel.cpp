@@ -29,13 +29,18 @@ PortBytesView::PortBytesView(const SignalStore& store, const Form1& form1, QWidg
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    const QFontMetrics metrics(font());
+}
+
+void PortBytesView::prepareTexts(const QFont& font) {
+    if (textsReady_ && font == textFont_)
+        return;
     for (int v = 0; v < 256; ++v) {
         const QString text = QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
         hexTexts_[size_t(v)].setText(text);
-        hexTexts_[size_t(v)].prepare(QTransform(), font());
-        hexWidth_ = std::max(hexWidth_, metrics.horizontalAdvance(text));
+        hexTexts_[size_t(v)].prepare(QTransform(), font);
     }
+    textFont_ = font;
+    textsReady_ = true;
 }
 
 int PortBytesView::xShift() const {
@@ -55,9 +60,9 @@ void PortBytesView::paintRows(QPainter& painter, int xShift) {
         return;
     g.plotLeft = int16_t(g.plotLeft + xShift);
     g.plotRight = int16_t(g.plotRight + xShift);
+    prepareTexts(painter.font());
     const QColor ink = paletteColour(ColourBlack);
     const QColor busy(160, 160, 160);
-    const float textRoom = float(hexWidth_) + 2 * Slant + 2;
     std::vector<QLineF> lines;
     int row = 0;
     for (int port = 0; port < PortCount; ++port) {
@@ -86,12 +91,12 @@ void PortBytesView::paintRows(QPainter& painter, int xShift) {
             lines.emplace_back(x1 + l, bottom, x2 - r, bottom);
             lines.emplace_back(x2 - r, top, x2, middle);
             lines.emplace_back(x2 - r, bottom, x2, middle);
-            if (x2 - x1 >= textRoom) {
-                const QStaticText& text = hexTexts_[size_t(value)];
-                const QSizeF size = text.size();
+            // The value may reach into the slanted edges, not past them.
+            const QStaticText& text = hexTexts_[size_t(value)];
+            const QSizeF size = text.size();
+            if (x2 - x1 >= float(size.width()) + Slant + 1)
                 painter.drawStaticText(
                     QPointF((x1 + x2 - size.width()) / 2, middle - size.height() / 2), text);
-            }
         });
         painter.drawLines(lines.data(), int(lines.size()));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QStaticText>
 #include <QWidget>
@@ -33,8 +34,12 @@ protected:
 private:
     const SignalStore& store_;
     const Form1& form1_;
-    std::array<QStaticText, 256> hexTexts_; // "00" ... "FF", laid out once
-    int hexWidth_ = 0;                      // pixels of the widest of them
+    // Lays out "00" ... "FF" once for the font they are painted in.
+    void prepareTexts(const QFont& font);
+
+    std::array<QStaticText, 256> hexTexts_;
+    QFont textFont_;
+    bool textsReady_ = false;
 };
 
 // "Porte come byte" in "&Visualizza": shows and hides the ports' rows, a dock under the traces,
