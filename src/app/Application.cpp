@@ -52,8 +52,8 @@ Application::Application(Platform& platform)
         *store_, *form1_, *form2_, *form5_,
         std::initializer_list<EditorForm*>{form3_.get(), form4_.get(), form5_.get()});
     portPanel_ = std::make_unique<PortPanel>(*store_, *form1_, *editMenu_);
-    generateMenu_ =
-        std::make_unique<GenerateMenu>(GenerateContext{*store_, platform_, *form1_, *form2_});
+    generateMenu_ = std::make_unique<GenerateMenu>(
+        GenerateContext{*store_, platform_, *form1_, *form2_, *form5_}, *editMenu_);
     // Ending is never refused and asks nothing: unsaved changes wait for the next start.
     form1_->beforeEnd = [this] {
         if (form1_->documentModified)

@@ -1,12 +1,13 @@
 #include "generate/GenerateMenu.h"
 
+#include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-GenerateMenu::GenerateMenu(GenerateContext context)
+GenerateMenu::GenerateMenu(GenerateContext context, EditMenu& editMenu)
     : portDialog(std::make_unique<PortBytesDialog>(context)),
       uartDialog(std::make_unique<UartDialog>(context)),
       spiDialog(std::make_unique<SpiDialog>(context)) {
@@ -26,6 +27,9 @@ GenerateMenu::GenerateMenu(GenerateContext context)
     mnuGenPort = item("mnuGenPort", QStringLiteral("Byte su porta ..."), portDialog.get());
     mnuGenUart = item("mnuGenUart", QStringLiteral("Seriale UART ..."), uartDialog.get());
     mnuGenSpi = item("mnuGenSpi", QStringLiteral("SPI ..."), spiDialog.get());
+    for (GeneratorDialog* dialog : std::initializer_list<GeneratorDialog*>{
+             portDialog.get(), uartDialog.get(), spiDialog.get()})
+        connect(&editMenu, &EditMenu::storeChanged, dialog, &GeneratorDialog::storeChanged);
 }
 
 GenerateMenu::~GenerateMenu() = default;

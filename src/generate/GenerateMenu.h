@@ -5,6 +5,7 @@
 #include <QObject>
 #include <memory>
 
+class EditMenu;
 class QAction;
 class QMenu;
 
@@ -13,7 +14,7 @@ class QMenu;
 class GenerateMenu : public QObject {
     Q_OBJECT
 public:
-    explicit GenerateMenu(GenerateContext context);
+    GenerateMenu(GenerateContext context, EditMenu& editMenu);
     ~GenerateMenu() override;
 
     QMenu* mnuGen = nullptr;

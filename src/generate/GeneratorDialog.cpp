@@ -1,6 +1,7 @@
 #include "generate/GeneratorDialog.h"
 
 #include "editors/EditorForm.h"
+#include "editors/Form5.h"
 #include "generate/ByteText.h"
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
@@ -130,6 +131,11 @@ bool GeneratorDialog::readByteFields(std::vector<uint8_t>& bytes, int32_t& start
            readWhole(spacingText, leastSpacing, spacingWarning, spacing, fault);
 }
 
+void GeneratorDialog::storeChanged() {
+    refreshPins();
+    updatePreview();
+}
+
 void GeneratorDialog::showEvent(QShowEvent* event) {
     refreshPins();
     updatePreview();
@@ -205,6 +211,10 @@ void GeneratorDialog::refreshWindows(const GenerationPlan& plan) {
     form1.surface->clear();
     form1.surface->requestRedraw();
     form1.documentModified = true;
+    // The modify dialog's rows come from the store: take them afresh, so that no stale row is
+    // written back over what was generated.
+    if (context_.form5.isVisible())
+        context_.form5.Form_Activate();
 }
 
 void GeneratorDialog::Chiudi_Click() {

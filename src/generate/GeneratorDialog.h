@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class Form1;
 class Form2;
+class Form5;
 class Platform;
 class SignalStore;
 
@@ -24,6 +25,7 @@ struct GenerateContext {
     Platform& platform;
     Form1& form1;
     Form2& form2;
+    Form5& form5;
 };
 
 // A generator's window: its fields in a form, a preview line of what "Genera" would write, and
@@ -39,6 +41,8 @@ public:
     void Chiudi_Click();
     // Reads the fields and shows what "Genera" would write.
     void updatePreview();
+    // The store changed elsewhere: the pin lists and the preview follow it.
+    void storeChanged();
 
     QLabel* preview = nullptr;
     QPushButton* Genera = nullptr;

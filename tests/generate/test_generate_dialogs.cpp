@@ -1,3 +1,4 @@
+#include "editors/Form5.h"
 #include "generate/GenerateMenu.h"
 #include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
@@ -101,6 +102,30 @@ private slots:
         QVERIFY(!app.editMenu().mnuEditUndo->isEnabled());
     }
 
+    // The modify dialog open on the pin takes the generated points afresh: closing it writes
+    // back no stale row.
+    void modifyDialogFollowsTheGeneration() {
+        AppFixture f;
+        Application& app = *f.app;
+        app.form1().mnuGestAddDPin[9]->trigger();
+        app.form1().mnuSigModPin[9]->trigger();
+        Form5& modify = app.form5();
+        modify.Form_Activate();
+        QVERIFY(modify.isVisible());
+        app.generateMenu().mnuGenUart->trigger();
+        UartDialog& d = *app.generateMenu().uartDialog;
+        choosePin(d.pinBox, "PIN B1");
+        d.bytesText->setText(QStringLiteral("55"));
+        d.startText->setText(QStringLiteral("1000"));
+        d.Genera->click();
+        const QString generated = pointsText(app.store(), 9);
+        QVERIFY(generated.startsWith(QStringLiteral("0:0 896:1 1000:0 1104:1")));
+        QCOMPARE(modify.Text3[1]->text(), QStringLiteral("896"));
+        modify.Command2_Click();
+        QCOMPARE(pointsText(app.store(), 9), generated);
+        QVERIFY(f.platform.boxes.isEmpty());
+    }
+
     // 0x00 ... 0xFF on port C, whose C3 is analog: C3 is left out with a warning, the other seven
     // pins are made after one question; the port's row shows the bytes; one undo takes them all.
     void portBytesAndUndo() {
@@ -178,6 +203,12 @@ private slots:
         SpiDialog& d = *g.spiDialog;
         QCOMPARE(d.sckBox->currentText(), QStringLiteral("PIN A0"));
         QCOMPARE(d.mosiBox->currentText(), QStringLiteral("PIN A1"));
+        QCOMPARE(d.csBox->currentText(), QStringLiteral("PIN A2"));
+        // The pin lists follow the store while the dialog is open.
+        app.form1().mnuGestAddAPin[3]->trigger();
+        QCOMPARE(d.csBox->findText(QStringLiteral("PIN A3")), -1);
+        app.editMenu().mnuEditUndo->trigger();
+        QVERIFY(d.csBox->findText(QStringLiteral("PIN A3")) >= 0);
         QCOMPARE(d.csBox->currentText(), QStringLiteral("PIN A2"));
         d.modeBox->setCurrentIndex(1);
         d.halfPeriodText->setText(QStringLiteral("5"));
