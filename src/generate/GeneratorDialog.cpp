@@ -22,6 +22,8 @@
 GeneratorDialog::GeneratorDialog(GenerateContext context, const QString& caption)
     : context_(context) {
     setWindowTitle(caption);
+    // Wide enough for the preview of a port's pins on one line.
+    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     form_ = new QFormLayout;
     layout->addLayout(form_);
