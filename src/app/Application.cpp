@@ -3,10 +3,12 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
+#include "generate/GenerateMenu.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
+#include "ports/PortPanel.h"
 #include "signal/SignalStore.h"
 #include "ui/DesktopLook.h"
 #include "ui/FormEvents.h"
@@ -49,6 +51,9 @@ Application::Application(Platform& platform)
     editMenu_ = std::make_unique<EditMenu>(
         *store_, *form1_, *form2_, *form5_,
         std::initializer_list<EditorForm*>{form3_.get(), form4_.get(), form5_.get()});
+    portPanel_ = std::make_unique<PortPanel>(*store_, *form1_, *editMenu_);
+    generateMenu_ = std::make_unique<GenerateMenu>(
+        GenerateContext{*store_, platform_, *form1_, *form2_, *form5_}, *editMenu_);
     // Ending is never refused and asks nothing: unsaved changes wait for the next start.
     form1_->beforeEnd = [this] {
         if (form1_->documentModified)

@@ -293,12 +293,13 @@ private slots:
         AppFixture f;
         Form1& w = f.app->form1();
         QCOMPARE(w.mnuSig->menuAction(), w.menuBar()->actions().at(2));
-        QCOMPARE(w.mnuView->menuAction(), w.menuBar()->actions().last());
+        // Menus of other features may follow it, and their items may join it at its end.
+        QVERIFY(w.menuBar()->actions().indexOf(w.mnuView->menuAction()) > 2);
         QCOMPARE(w.mnuView->title(), QStringLiteral("&Visualizza"));
         QStringList captions;
         for (const QAction* a : w.mnuView->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions,
+        QCOMPARE(captions.mid(0, 5),
                  QStringList({QStringLiteral("Mostra tutto"), QStringLiteral("-"),
                               QStringLiteral("Esporta VCD ..."), QStringLiteral("Esporta CSV ..."),
                               QStringLiteral("Esporta immagine ...")}));

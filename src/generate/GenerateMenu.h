@@ -1,0 +1,27 @@
+#pragma once
+
+#include "generate/GeneratorDialog.h"
+
+#include <QObject>
+#include <memory>
+
+class EditMenu;
+class QAction;
+class QMenu;
+
+// The menu "&Genera", at the end of the menu bar: bytes on a port, serial UART frames and an SPI
+// transfer, each from its own dialog.
+class GenerateMenu : public QObject {
+    Q_OBJECT
+public:
+    GenerateMenu(GenerateContext context, EditMenu& editMenu);
+    ~GenerateMenu() override;
+
+    QMenu* mnuGen = nullptr;
+    QAction* mnuGenPort = nullptr;
+    QAction* mnuGenUart = nullptr;
+    QAction* mnuGenSpi = nullptr;
+    std::unique_ptr<PortBytesDialog> portDialog;
+    std::unique_ptr<UartDialog> uartDialog;
+    std::unique_ptr<SpiDialog> spiDialog;
+};

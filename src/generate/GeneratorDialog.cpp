@@ -1,0 +1,380 @@
+#include "generate/GeneratorDialog.h"
+
+#include "editors/EditorForm.h"
+#include "editors/Form5.h"
+#include "generate/ByteText.h"
+#include "mainwindow/Form1.h"
+#include "pinconfig/Form2.h"
+#include "signal/SignalStore.h"
+#include "ui/DrawingSurface.h"
+#include "ui/NumberText.h"
+#include "ui/Platform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+GeneratorDialog::GeneratorDialog(GenerateContext context, const QString& caption)
+    : context_(context) {
+    setWindowTitle(caption);
+    // Wide enough for the preview of a port's pins on one line.
+    setMinimumWidth(380);
+    auto* layout = new QVBoxLayout(this);
+    form_ = new QFormLayout;
+    layout->addLayout(form_);
+    preview = new QLabel(this);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setWordWrap(true);
+    layout->addWidget(preview);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    Genera = new QPushButton(QStringLiteral("Genera"), this);
+    Genera->setObjectName(QStringLiteral("Genera"));
+    Genera->setDefault(true);
+    Chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    Chiudi->setObjectName(QStringLiteral("Chiudi"));
+    buttons->addWidget(Genera);
+    buttons->addWidget(Chiudi);
+    layout->addLayout(buttons);
+    connect(Genera, &QPushButton::clicked, this, &GeneratorDialog::Genera_Click);
+    connect(Chiudi, &QPushButton::clicked, this, &GeneratorDialog::Chiudi_Click);
+}
+
+QLineEdit* GeneratorDialog::addText(const char* name, const QString& label, const QString& text) {
+    auto* field = new QLineEdit(text, this);
+    field->setObjectName(QLatin1String(name));
+    form_->addRow(label, field);
+    connect(field, &QLineEdit::textChanged, this, &GeneratorDialog::updatePreview);
+    return field;
+}
+
+QComboBox* GeneratorDialog::addChoice(const char* name, const QString& label,
+                                      const QStringList& items, int preset) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QLatin1String(name));
+    box->addItems(items);
+    box->setCurrentIndex(preset);
+    form_->addRow(label, box);
+    connect(box, &QComboBox::currentIndexChanged, this, &GeneratorDialog::updatePreview);
+    return box;
+}
+
+QComboBox* GeneratorDialog::addPinChoice(const char* name, const QString& label) {
+    QComboBox* box = addChoice(name, label, {});
+    fillPinChoice(box, context_.store);
+    return box;
+}
+
+void GeneratorDialog::fillPinChoice(QComboBox* box, const SignalStore& store) {
+    const int chosen = pinOf(box);
+    const QSignalBlocker blocker(box);
+    box->clear();
+    for (int k = 0; k < PinCount; ++k) {
+        const PinSlot& slot = store.pin(k);
+        if (slot.pointCount > 0 && slot.type != Input)
+            continue;
+        box->addItem(QStringLiteral("PIN ") + pinLetterDigit(k), k);
+        if (k == chosen)
+            box->setCurrentIndex(box->count() - 1);
+    }
+}
+
+int GeneratorDialog::pinOf(const QComboBox* box) {
+    return box->currentIndex() < 0 ? -1 : box->currentData().toInt();
+}
+
+bool GeneratorDialog::readTime(QLineEdit* field, int32_t& time, Fault& fault) {
+    const std::optional<int32_t> t = toInt32(valueOfText(field->text()));
+    if (!t || *t < 0 || *t > MaxTime) {
+        fault = {EditorForm::TimeWrong, field};
+        return false;
+    }
+    time = *t;
+    return true;
+}
+
+bool GeneratorDialog::readWhole(QLineEdit* field, int32_t least, const QString& warning,
+                                int32_t& value, Fault& fault) {
+    const std::optional<int32_t> v = toInt32(valueOfText(field->text()));
+    if (!v || *v < least || *v > MaxTime) {
+        fault = {warning, field};
+        return false;
+    }
+    value = *v;
+    return true;
+}
+
+bool GeneratorDialog::readByteList(QLineEdit* field, std::vector<uint8_t>& bytes, Fault& fault) {
+    ByteText read = readBytes(field->text());
+    if (!read.ok()) {
+        fault = {byteTextWarning(read), field};
+        return false;
+    }
+    bytes = std::move(read.bytes);
+    return true;
+}
+
+void GeneratorDialog::addByteFields(const char* spacingName, const QString& spacingLabel,
+                                    const QString& spacing) {
+    bytesText = addText("bytesText", QStringLiteral("Byte:"));
+    startText = addText("startText", QStringLiteral("Da:"), QStringLiteral("0"));
+    spacingText = addText(spacingName, spacingLabel, spacing);
+}
+
+bool GeneratorDialog::readByteFields(std::vector<uint8_t>& bytes, int32_t& start,
+                                     int32_t leastSpacing, const QString& spacingWarning,
+                                     int32_t& spacing, Fault& fault) const {
+    return readByteList(bytesText, bytes, fault) && readTime(startText, start, fault) &&
+           readWhole(spacingText, leastSpacing, spacingWarning, spacing, fault);
+}
+
+void GeneratorDialog::storeChanged() {
+    refreshPins();
+    updatePreview();
+}
+
+void GeneratorDialog::showEvent(QShowEvent* event) {
+    refreshPins();
+    updatePreview();
+    QDialog::showEvent(event);
+}
+
+void GeneratorDialog::updatePreview() {
+    Fault fault;
+    const std::optional<Request> request = readRequest(fault);
+    if (!request) {
+        preview->setText(fault.text);
+        return;
+    }
+    preview->setText(previewText(planGeneration(context_.store, request->waves)));
+}
+
+void GeneratorDialog::Genera_Click() {
+    Platform& platform = context_.platform;
+    Fault fault;
+    const std::optional<Request> request = readRequest(fault);
+    if (!request) {
+        platform.messageBox(fault.text, MsgButtons::Ok, MsgIcon::Warning);
+        if (fault.field)
+            fault.field->setFocus();
+        return;
+    }
+    const GenerationPlan plan = planGeneration(context_.store, request->waves);
+    if (!plan.refusal.isEmpty()) {
+        platform.messageBox(plan.refusal, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    if (!request->leftOut.isEmpty())
+        platform.messageBox(QStringLiteral("Restano fuori: ") +
+                                request->leftOut.join(QStringLiteral(", ")) +
+                                QStringLiteral(". Si generano solo ingressi digitali."),
+                            MsgButtons::Ok, MsgIcon::Warning);
+    QStringList created;
+    for (const PinWrite& w : plan.pins)
+        if (w.created)
+            created << QStringLiteral("PIN ") + pinLetterDigit(w.pin);
+    if (!created.isEmpty() &&
+        platform.messageBox(created.join(QStringLiteral(", ")) +
+                                (created.size() == 1
+                                     ? QStringLiteral(" non esiste: verrà creato come ingresso "
+                                                      "digitale. Continuare?")
+                                     : QStringLiteral(" non esistono: verranno creati come "
+                                                      "ingressi digitali. Continuare?")),
+                            MsgButtons::YesNo, MsgIcon::Question) != AnswerYes)
+        return;
+    {
+        const StoreCommand command(context_.store, request->name, AllPins);
+        applyGeneration(context_.store, plan);
+        refreshWindows(plan);
+    }
+    hide();
+}
+
+void GeneratorDialog::refreshWindows(const GenerationPlan& plan) {
+    Form2& form2 = context_.form2;
+    form2.InizializzaForm2();
+    bool anyCreated = false;
+    for (const PinWrite& w : plan.pins) {
+        if (!w.created)
+            continue;
+        // A pin made here is shown, as the pins of a file just read are.
+        form2.Check1[size_t(w.pin)]->setChecked(true);
+        anyCreated = true;
+    }
+    if (anyCreated)
+        form2.InizializzaForm2();
+    Form1& form1 = context_.form1;
+    form1.InizializzaMenu();
+    form1.surface->clear();
+    form1.surface->requestRedraw();
+    form1.documentModified = true;
+    // The modify dialog's rows come from the store: take them afresh, so that no stale row is
+    // written back over what was generated.
+    if (context_.form5.isVisible())
+        context_.form5.Form_Activate();
+}
+
+void GeneratorDialog::Chiudi_Click() {
+    hide();
+}
+
+namespace {
+
+const QString IntervalWrong = QStringLiteral("Intervallo errato, minimo 1.");
+const QString GapWrong = QStringLiteral("Pausa errata: da 0 a 999999.");
+
+QString pinName(int pin) {
+    return QStringLiteral("PIN ") + pinLetterDigit(pin);
+}
+
+} // namespace
+
+PortBytesDialog::PortBytesDialog(GenerateContext context)
+    : GeneratorDialog(context, QStringLiteral("Byte su porta")) {
+    setObjectName(QStringLiteral("PortBytesDialog"));
+    portBox = addChoice("portBox", QStringLiteral("Porta:"),
+                        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    addByteFields("intervalText", QStringLiteral("ogni:"), QStringLiteral("10"));
+}
+
+std::optional<GeneratorDialog::Request> PortBytesDialog::readRequest(Fault& fault) const {
+    std::vector<uint8_t> bytes;
+    int32_t start = 0, interval = 0;
+    if (!readByteFields(bytes, start, 1, IntervalWrong, interval, fault))
+        return std::nullopt;
+    const int port = portBox->currentIndex();
+    Request request;
+    request.name = QStringLiteral("byte su porta ") + portLetter(port);
+    uint8_t bits = 0;
+    for (int k = 0; k < BitCount; ++k) {
+        const PinSlot& slot = context_.store.pins[port][k];
+        if (slot.pointCount <= 0 || slot.type == Input)
+            bits = uint8_t(bits | (1U << k));
+        else
+            request.leftOut << pinName(pinIndexOf(port, k)) + (slot.type == Analog
+                                                                   ? QStringLiteral(" (analogico)")
+                                                                   : QStringLiteral(" (uscita)"));
+    }
+    if (bits == 0) {
+        fault = {QStringLiteral("La porta ") + portLetter(port) +
+                     QStringLiteral(" non ha pin che possano ricevere i byte."),
+                 portBox};
+        return std::nullopt;
+    }
+    request.waves = portWaves(port, bits, start, interval, bytes);
+    return request;
+}
+
+UartDialog::UartDialog(GenerateContext context)
+    : GeneratorDialog(context, QStringLiteral("Seriale UART")) {
+    setObjectName(QStringLiteral("UartDialog"));
+    pinBox = addPinChoice("pinBox", QStringLiteral("Pin:"));
+    speedBox = addChoice("speedBox", QStringLiteral("Velocità come:"),
+                         {QStringLiteral("tempo di bit (unità)"), QStringLiteral("baud")}, 1);
+    speedText = addText("speedText", QStringLiteral("Valore:"), QStringLiteral("9600"));
+    unitBox =
+        addChoice("unitBox", QStringLiteral("Unità di tempo:"),
+                  {QStringLiteral("1 ns"), QStringLiteral("1 µs"), QStringLiteral("1 ms")}, 1);
+    dataBitsBox = addChoice(
+        "dataBitsBox", QStringLiteral("Bit di dati:"),
+        {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}, 3);
+    parityBox =
+        addChoice("parityBox", QStringLiteral("Parità:"),
+                  {QStringLiteral("nessuna"), QStringLiteral("pari"), QStringLiteral("dispari")});
+    stopBitsBox = addChoice("stopBitsBox", QStringLiteral("Bit di stop:"),
+                            {QStringLiteral("1"), QStringLiteral("2")});
+    addByteFields("gapText", QStringLiteral("Pausa tra i caratteri:"), QStringLiteral("0"));
+    // A bit time makes the unit meaningless.
+    connect(speedBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { unitBox->setEnabled(index == 1); });
+}
+
+void UartDialog::refreshPins() {
+    fillPinChoice(pinBox, context_.store);
+}
+
+std::optional<GeneratorDialog::Request> UartDialog::readRequest(Fault& fault) const {
+    const int pin = pinOf(pinBox);
+    if (pin < 0) {
+        fault = {QStringLiteral("Nessun pin può ricevere la seriale."), pinBox};
+        return std::nullopt;
+    }
+    UartSettings s;
+    const double speed = valueOfText(speedText->text());
+    if (speedBox->currentIndex() == 1) {
+        static constexpr double unitSeconds[] = {1e-9, 1e-6, 1e-3};
+        s.bitTime = speed > 0 ? bitTimeOfBaud(speed, unitSeconds[unitBox->currentIndex()]) : 0;
+    } else {
+        s.bitTime = speed;
+    }
+    if (!(s.bitTime >= 1 && s.bitTime <= MaxTime)) {
+        fault = {QStringLiteral("Velocità errata: il tempo di bit va da 1 a 999999 unità."),
+                 speedText};
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    if (!readByteFields(bytes, s.start, 0, GapWrong, s.gap, fault))
+        return std::nullopt;
+    s.dataBits = 5 + dataBitsBox->currentIndex();
+    s.parity = Parity(parityBox->currentIndex());
+    s.stopBits = 1 + stopBitsBox->currentIndex();
+    Request request;
+    request.name = QStringLiteral("seriale UART ") + pinName(pin);
+    request.waves.push_back(uartWave(pin, s, bytes));
+    return request;
+}
+
+SpiDialog::SpiDialog(GenerateContext context) : GeneratorDialog(context, QStringLiteral("SPI")) {
+    setObjectName(QStringLiteral("SpiDialog"));
+    sckBox = addPinChoice("sckBox", QStringLiteral("SCK:"));
+    mosiBox = addPinChoice("mosiBox", QStringLiteral("MOSI:"));
+    csBox = addPinChoice("csBox", QStringLiteral("CS (attivo basso):"));
+    modeBox = addChoice(
+        "modeBox", QStringLiteral("Modo:"),
+        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    halfPeriodText =
+        addText("halfPeriodText", QStringLiteral("Semiperiodo di SCK:"), QStringLiteral("10"));
+    orderBox = addChoice("orderBox", QStringLiteral("Ordine dei bit:"),
+                         {QStringLiteral("MSB prima"), QStringLiteral("LSB prima")});
+    addByteFields("gapText", QStringLiteral("Pausa tra i byte:"), QStringLiteral("0"));
+    // Three different pins to start with: the first three that can take the transfer.
+    mosiBox->setCurrentIndex(std::min(1, mosiBox->count() - 1));
+    csBox->setCurrentIndex(std::min(2, csBox->count() - 1));
+}
+
+void SpiDialog::refreshPins() {
+    for (QComboBox* box : {sckBox, mosiBox, csBox})
+        fillPinChoice(box, context_.store);
+}
+
+std::optional<GeneratorDialog::Request> SpiDialog::readRequest(Fault& fault) const {
+    SpiSettings s;
+    s.sck = pinOf(sckBox);
+    s.mosi = pinOf(mosiBox);
+    s.cs = pinOf(csBox);
+    if (s.sck < 0) {
+        fault = {QStringLiteral("Nessun pin può ricevere SPI."), sckBox};
+        return std::nullopt;
+    }
+    if (s.sck == s.mosi || s.sck == s.cs || s.mosi == s.cs) {
+        fault = {QStringLiteral("SCK, MOSI e CS devono essere pin diversi."), mosiBox};
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    if (!readWhole(halfPeriodText, 1, QStringLiteral("Semiperiodo errato, minimo 1."), s.halfPeriod,
+                   fault) ||
+        !readByteFields(bytes, s.start, 0, GapWrong, s.gap, fault))
+        return std::nullopt;
+    s.mode = modeBox->currentIndex();
+    s.msbFirst = orderBox->currentIndex() == 0;
+    Request request;
+    request.name = QStringLiteral("SPI ") + pinName(s.sck) + QLatin1Char(' ') +
+                   pinLetterDigit(s.mosi) + QLatin1Char(' ') + pinLetterDigit(s.cs);
+    request.waves = spiWaves(s, bytes);
+    return request;
+}

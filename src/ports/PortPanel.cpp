@@ -1,0 +1,127 @@
+#include "ports/PortPanel.h"
+
+#include "history/EditMenu.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Form1View.h"
+#include "ports/PortBytes.h"
+#include "ui/DrawingSurface.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QEvent>
+#include <QMenu>
+#include <QPainter>
+#include <vector>
+
+namespace {
+
+constexpr int TopMargin = 4;
+constexpr float Slant = 3;      // pixels of a bus's slanted edge at a change of value
+constexpr float MinStretch = 2; // narrower stretches are shown as one busy block
+
+} // namespace
+
+PortBytesView::PortBytesView(const SignalStore& store, const Form1& form1, QWidget* parent)
+    : QWidget(parent), store_(store), form1_(form1) {
+    setObjectName(QStringLiteral("portBytesView"));
+    setMinimumHeight(TopMargin * 2 + RowHeight * PortCount);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+}
+
+void PortBytesView::prepareTexts(const QFont& font) {
+    if (textsReady_ && font == textFont_)
+        return;
+    for (int v = 0; v < 256; ++v) {
+        const QString text = QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+        hexTexts_[size_t(v)].setText(text);
+        hexTexts_[size_t(v)].prepare(QTransform(), font);
+    }
+    textFont_ = font;
+    textsReady_ = true;
+}
+
+int PortBytesView::xShift() const {
+    const QWidget* window = &form1_;
+    return form1_.surface->mapTo(window, QPoint(0, 0)).x() - mapTo(window, QPoint(0, 0)).x();
+}
+
+void PortBytesView::paintEvent(QPaintEvent* event) {
+    (void)event;
+    QPainter painter(this);
+    paintRows(painter, xShift());
+}
+
+void PortBytesView::paintRows(QPainter& painter, int xShift) {
+    ViewGeometry g = viewGeometryOf(form1_);
+    if (g.pixelsPerUnit <= 0)
+        return;
+    g.plotLeft = int16_t(g.plotLeft + xShift);
+    g.plotRight = int16_t(g.plotRight + xShift);
+    prepareTexts(painter.font());
+    const QColor ink = paletteColour(ColourBlack);
+    const QColor busy(160, 160, 160);
+    std::vector<QLineF> lines;
+    int row = 0;
+    for (int port = 0; port < PortCount; ++port) {
+        const uint8_t bits = portBits(store_, port);
+        if (bits == 0)
+            continue;
+        const float top = float(TopMargin + RowHeight * row++);
+        const float bottom = top + BusHeight;
+        const float middle = (top + bottom) / 2;
+        painter.setPen(ink);
+        painter.drawText(QRectF(4, top - 2, std::max(0, g.plotLeft - 8), RowHeight),
+                         Qt::AlignLeft | Qt::AlignTop, portLabel(port, bits));
+        lines.clear();
+        byteStretches(store_, port, bits, g, MinStretch, [&](float x1, float x2, int value) {
+            if (value < 0) {
+                painter.fillRect(QRectF(x1, top, x2 - x1, BusHeight), busy);
+                return;
+            }
+            const float s = std::min(Slant, (x2 - x1) / 2);
+            // The left edge slants only where the value changes, not at the plot's ends.
+            const float l = x1 > g.plotLeft ? s : 0;
+            const float r = x2 < g.plotRight ? s : 0;
+            lines.emplace_back(x1, middle, x1 + l, top);
+            lines.emplace_back(x1, middle, x1 + l, bottom);
+            lines.emplace_back(x1 + l, top, x2 - r, top);
+            lines.emplace_back(x1 + l, bottom, x2 - r, bottom);
+            lines.emplace_back(x2 - r, top, x2, middle);
+            lines.emplace_back(x2 - r, bottom, x2, middle);
+            // The value may reach into the slanted edges, not past them.
+            const QStaticText& text = hexTexts_[size_t(value)];
+            const QSizeF size = text.size();
+            if (x2 - x1 >= float(size.width()) + Slant + 1)
+                painter.drawStaticText(
+                    QPointF((x1 + x2 - size.width()) / 2, middle - size.height() / 2), text);
+        });
+        painter.drawLines(lines.data(), int(lines.size()));
+    }
+}
+
+PortPanel::PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu) : form1_(form1) {
+    dock = new QDockWidget(QStringLiteral("Porte come byte"), &form1);
+    dock->setObjectName(QStringLiteral("portDock"));
+    dock->setFeatures(QDockWidget::DockWidgetClosable);
+    view = new PortBytesView(store, form1, dock);
+    dock->setWidget(view);
+    form1.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->hide();
+
+    // The dock's own item follows its close box too.
+    mnuViewPorts = dock->toggleViewAction();
+    mnuViewPorts->setText(QStringLiteral("Porte come byte"));
+    mnuViewPorts->setObjectName(QStringLiteral("mnuViewPorts"));
+    form1.mnuView->addAction(mnuViewPorts);
+    form1.surface->installEventFilter(this);
+    connect(&editMenu, &EditMenu::storeChanged, view, qOverload<>(&QWidget::update));
+}
+
+bool PortPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form1_.surface && event->type() == QEvent::Paint && view->isVisible())
+        view->update();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QStaticText>
+#include <QWidget>
+#include <array>
+
+class QAction;
+class QDockWidget;
+class EditMenu;
+class Form1;
+class SignalStore;
+
+// The ports' rows: each port with a present digital pin drawn as a bus of the byte its pins
+// form, its value in hexadecimal inside every stretch wide enough for it, on the traces' time
+// window and x mapping.
+class PortBytesView : public QWidget {
+    Q_OBJECT
+public:
+    PortBytesView(const SignalStore& store, const Form1& form1, QWidget* parent = nullptr);
+
+    static constexpr int RowHeight = 34; // pixels per port row
+    static constexpr int BusHeight = 20; // pixels from the bus's top line to its bottom line
+    // Paints the rows with any painter (the widget, or an image in benchmarks); `xShift` moves
+    // the traces' x into this widget's.
+    void paintRows(QPainter& painter, int xShift);
+    // The traces' x minus this widget's x for the same place in the main window.
+    int xShift() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const SignalStore& store_;
+    const Form1& form1_;
+    // Lays out "00" ... "FF" once for the font they are painted in.
+    void prepareTexts(const QFont& font);
+
+    std::array<QStaticText, 256> hexTexts_;
+    QFont textFont_;
+    bool textsReady_ = false;
+};
+
+// "Porte come byte" in "&Visualizza": shows and hides the ports' rows, a dock under the traces,
+// hidden at start, redrawn whenever the view is.
+class PortPanel : public QObject {
+    Q_OBJECT
+public:
+    PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu);
+
+    QAction* mnuViewPorts = nullptr;
+    QDockWidget* dock = nullptr;
+    PortBytesView* view = nullptr;
+
+protected:
+    // Follows the drawing surface's paints: every redraw of the traces redraws the rows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Form1& form1_;
+};
