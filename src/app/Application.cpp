@@ -6,6 +6,7 @@
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
 #include "mainwindow/Form1.h"
+#include "measure/MeasureTool.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/DesktopLook.h"
@@ -49,6 +50,7 @@ Application::Application(Platform& platform)
     editMenu_ = std::make_unique<EditMenu>(
         *store_, *form1_, *form2_, *form5_,
         std::initializer_list<EditorForm*>{form3_.get(), form4_.get(), form5_.get()});
+    measure_ = std::make_unique<MeasureTool>(*store_, *form1_, *form2_, *editMenu_);
     // Ending is never refused and asks nothing: unsaved changes wait for the next start.
     form1_->beforeEnd = [this] {
         if (form1_->documentModified)

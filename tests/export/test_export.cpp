@@ -293,7 +293,8 @@ private slots:
         AppFixture f;
         Form1& w = f.app->form1();
         QCOMPARE(w.mnuSig->menuAction(), w.menuBar()->actions().at(2));
-        QCOMPARE(w.mnuView->menuAction(), w.menuBar()->actions().last());
+        // After "&Modifica"; features added later put their menus after it.
+        QCOMPARE(w.mnuView->menuAction(), w.menuBar()->actions().at(4));
         QCOMPARE(w.mnuView->title(), QStringLiteral("&Visualizza"));
         QStringList captions;
         for (const QAction* a : w.mnuView->actions())
