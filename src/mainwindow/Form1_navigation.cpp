@@ -70,7 +70,7 @@ private:
         pointer_ = event.position();
         // What the row scroll bar leaves of a turn at its end is no time scrolling.
         event.accept();
-        if (form_.VScroll1->isVisible() &&
+        if (!form_.VScroll1->isHidden() &&
             form_.VScroll1->geometry().contains(event.position().toPoint()))
             return true;
         const QPoint angle = event.angleDelta();

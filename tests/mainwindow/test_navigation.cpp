@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -200,7 +201,10 @@ private slots:
             const QPointF at(w.VScroll1->width() / 2.0, 20);
             QWheelEvent event(at, w.VScroll1->mapToGlobal(at), QPoint(), QPoint(0, delta),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(w.VScroll1, &event);
+            // As from the person's wheel (sendEvent would mark it as the program's, which
+            // never goes on to the parent): what the scroll bar leaves goes on to the surface.
+            QSpontaneKeyEvent::setSpontaneous(&event);
+            qApp->notify(w.VScroll1, &event);
         };
         turn(120); // already at the top
         QCOMPARE(w.VScroll1->value(), 0);
