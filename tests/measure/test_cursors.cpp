@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -76,6 +77,23 @@ struct View {
     void run(const Inputs& inputs) {
         for (const Gesture& input : inputs)
             send(w, input);
+    }
+};
+
+// Counts the pixels the surface's paints cover.
+class PaintedArea : public QObject {
+public:
+    long pixels = 0;
+    long paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += long(r.width()) * r.height();
+        }
+        return false;
     }
 };
 
@@ -233,6 +251,28 @@ private slots:
         v.run(inputs);
         QCOMPARE(v.measure.cursors.a().value_or(-1), a);
         QCOMPARE(v.w.viewFrom, from);
+    }
+
+    // On screen a cursor that moves repaints the strips its marks leave and reach, over the
+    // picture of the traces; the view is not drawn again.
+    void movingACursorRepaintsOnlyItsMarks() {
+        View v;
+        v.w.resize(700, 500);
+        v.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v.w));
+        v.measure.cursors.setB(7000); // the status bar comes, the view is drawn again
+        QTest::qWait(50);
+        PaintedArea area;
+        v.w.surface->installEventFilter(&area);
+        const std::vector<Primitive> drawn = v.w.surface->primitives();
+        v.measure.cursors.setA(2000);
+        QApplication::processEvents();
+        v.measure.cursors.setA(4000);
+        QApplication::processEvents();
+        QVERIFY(area.paints > 0);
+        QVERIFY2(area.pixels / area.paints < v.w.surface->width() * v.w.surface->height() / 5,
+                 qPrintable(QString::number(area.pixels / area.paints)));
+        QVERIFY(v.w.surface->primitives() == drawn);
     }
 
     // From the menu, the pointer away: A hidden starts at the window's start, every pin counts.
