@@ -2,12 +2,12 @@
 // binary search; and moving a cursor over a full document at 1920 x 1080, which repaints only
 // the strips its marks leave and reach, over the picture of the traces painted before.
 #include "measure/Measure.h"
+#include "../tests/support/PaintedArea.h"
 #include "BenchDocuments.h"
 #include "OffscreenMain.h"
 #include "measure/MeasureTool.h"
 
 #include <QApplication>
-#include <QPaintEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -41,23 +41,6 @@ void BM_HoverMeasure(benchmark::State& state) {
     state.SetLabel(analog ? "analog: value, time held" : "digital: level, pulse, period, duty");
 }
 BENCHMARK(BM_HoverMeasure)->Arg(0)->Arg(1);
-
-// Counts the pixels each paint of the surface covers.
-class PaintedArea : public QObject {
-public:
-    long pixels = 0;
-    long paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                pixels += long(r.width()) * r.height();
-        }
-        return false;
-    }
-};
 
 // The main window shown (offscreen) at 1920 x 1080 with 15 full pins; each round moves A to
 // another time, B standing, and lets the window paint what changed. Range 1: the whole surface

@@ -3,13 +3,13 @@
 #include "measure/MeasureTool.h"
 #include "measure/TimeUnit.h"
 #include "support/AppFixture.h"
+#include "support/PaintedArea.h"
 #include "support/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -77,23 +77,6 @@ struct View {
     void run(const Inputs& inputs) {
         for (const Gesture& input : inputs)
             send(w, input);
-    }
-};
-
-// Counts the pixels the surface's paints cover.
-class PaintedArea : public QObject {
-public:
-    long pixels = 0;
-    long paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                pixels += long(r.width()) * r.height();
-        }
-        return false;
     }
 };
 
