@@ -7,6 +7,7 @@
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
 #include "mainwindow/Form1.h"
+#include "measure/MeasureTool.h"
 #include "pinconfig/Form2.h"
 #include "ports/PortPanel.h"
 #include "signal/SignalStore.h"
@@ -54,6 +55,7 @@ Application::Application(Platform& platform)
     portPanel_ = std::make_unique<PortPanel>(*store_, *form1_, *editMenu_);
     generateMenu_ = std::make_unique<GenerateMenu>(
         GenerateContext{*store_, platform_, *form1_, *form2_, *form5_}, *editMenu_);
+    measure_ = std::make_unique<MeasureTool>(*store_, *form1_, *form2_, *editMenu_);
     // Ending is never refused and asks nothing: unsaved changes wait for the next start.
     form1_->beforeEnd = [this] {
         if (form1_->documentModified)

@@ -10,6 +10,7 @@ class Form5;
 class EditMenu;
 class GenerateMenu;
 class PortPanel;
+class MeasureTool;
 class FormActivation;
 class EscapeCloses;
 class Platform;
@@ -35,6 +36,7 @@ public:
     EditMenu& editMenu() { return *editMenu_; }
     GenerateMenu& generateMenu() { return *generateMenu_; }
     PortPanel& portPanel() { return *portPanel_; }
+    MeasureTool& measure() { return *measure_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
@@ -59,4 +61,5 @@ private:
     std::unique_ptr<EditMenu> editMenu_;
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<GenerateMenu> generateMenu_;
+    std::unique_ptr<MeasureTool> measure_; // cursors and measurements on the traces
 };

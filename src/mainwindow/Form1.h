@@ -87,6 +87,7 @@ public:
     void pageTimeBy(int pages);                 // steps of HScroll1's large change
     void zoomAround(int32_t time, bool zoomIn); // a zoom button, then `time` kept in its place
     void mnuViewAll_Click();
+    void scrollToEnd(); // the document's last point shown, with a margin after it
     // Fits VScroll1 to the last used row and returns the rows scrolled off the top.
     int16_t fitRowScroll(int16_t lastRow);
 
@@ -180,6 +181,8 @@ private:
     void saveExport(const QString& filter, const QByteArray& bytes);
     // The discard question when there are unsaved changes; true: go on.
     bool askDiscard(const QString& question);
+    // The time of the document's last point; -1 when no pin holds points.
+    int32_t lastPointTime() const;
     void setOldCaption(int i, const QString& caption);
     void endProgram();
 

@@ -2,7 +2,12 @@
 
 #include "mainwindow/Form1.h"
 #include "mainwindow/TimeAxis.h"
+#include "signal/SignalStore.h"
 
+#include <array>
+#include <cstdint>
+
+class Form2;
 class QLabel;
 class QString;
 
@@ -13,6 +18,10 @@ inline ViewGeometry viewGeometryOf(const Form1& form) {
     return {form.viewFrom, form.viewTo,    form.pixelsPerUnit,
             form.plotLeft, form.plotRight, form.rulerY};
 }
+
+// The row of each pin by PinIndex as PrintCurve places it, from what the configuration dialog
+// says now; 0 for a pin not drawn.
+std::array<int16_t, PinCount> traceRowsOf(const Form2& form2);
 
 // Fits HScroll1's page, maximum and step to the current window; its value is left alone. A
 // maximum lowered below the value makes the scroll bar pull the value down, which runs

@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 
 #include "export/Export.h"
+#include "measure/TimeUnit.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
@@ -71,12 +72,14 @@ void Form1::saveExport(const QString& filter, const QByteArray& bytes) {
 void Form1::mnuViewExportVcd_Click() {
     if (!anyPinToExport())
         return;
-    // The options follow VcdTimescale's order; one time unit is a microsecond unless chosen.
+    // The options follow VcdTimescale's order; the run's choice comes first, a microsecond
+    // before any, and the measurements take it up.
     const int scale = platform_.chooseOption(
         AppTitle, QStringLiteral("Durata di un'unità di tempo:"),
-        {QStringLiteral("1 ns"), QStringLiteral("1 µs"), QStringLiteral("1 ms")}, 1);
+        {QStringLiteral("1 ns"), QStringLiteral("1 µs"), QStringLiteral("1 ms")}, timeUnitOption());
     if (scale < 0)
         return;
+    rememberTimeUnit(scale);
     saveExport(VcdFilter, vcdText(store_, VcdTimescale(scale)));
 }
 

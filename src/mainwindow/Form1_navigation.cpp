@@ -6,10 +6,12 @@
 #include "mainwindow/ViewExtensions.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
+#include "ui/NumberText.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -17,6 +19,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -24,6 +27,12 @@ namespace {
 constexpr int32_t MinWindow = 500;
 // The window of an empty document, as the reset leaves it.
 constexpr int32_t EmptyWindow = 10000;
+// After the document's last point the view leaves at least this share of its width, so that
+// the last level shows.
+constexpr int32_t EndMarginShare = 20;
+int32_t endMargin(int32_t width) {
+    return (width + EndMarginShare - 1) / EndMarginShare;
+}
 // Angle delta of one notch of a wheel; finer wheels send parts of it.
 constexpr int Notch = 120;
 
@@ -35,17 +44,35 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form_.surface && event->type() == QEvent::MouseMove)
+            pointer_ = static_cast<QMouseEvent*>(event)->position();
+        if (watched == form_.surface && event->type() == QEvent::Leave)
+            pointer_.reset();
+        bool used = false;
         if (event->type() == QEvent::Wheel && watched == form_.surface)
-            return wheel(*static_cast<QWheelEvent*>(event));
-        if (event->type() == QEvent::KeyPress)
-            return key(*static_cast<QKeyEvent*>(event));
-        return false;
+            used = wheel(*static_cast<QWheelEvent*>(event));
+        else if (event->type() == QEvent::KeyPress)
+            used = key(*static_cast<QKeyEvent*>(event));
+        // The window moved under a pointer that stayed: its time is another one now.
+        if (used && pointer_) {
+            const ViewGeometry g = viewGeometryOf(form_);
+            const float X = float(pointer_->x()), Y = float(pointer_->y());
+            if (inReadoutArea(g, X, Y))
+                form_.Label2->setText(formatPlain(timeOfX(g, X)));
+        }
+        return used;
     }
 
 private:
     enum class WheelMode { Small, Large, Zoom };
 
     bool wheel(QWheelEvent& event) {
+        pointer_ = event.position();
+        // What the row scroll bar leaves of a turn at its end is no time scrolling.
+        event.accept();
+        if (!form_.VScroll1->isHidden() &&
+            form_.VScroll1->geometry().contains(event.position().toPoint()))
+            return true;
         const QPoint angle = event.angleDelta();
         const int delta = angle.y() != 0 ? angle.y() : angle.x();
         const Qt::KeyboardModifiers m = event.modifiers();
@@ -59,7 +86,6 @@ private:
         pending_ += delta;
         const int notches = pending_ / Notch;
         pending_ -= notches * Notch;
-        event.accept();
         if (notches == 0)
             return true;
         // Turning the wheel away from the user goes back in time, or zooms in.
@@ -104,7 +130,7 @@ private:
             bar.setValue(bar.minimum());
             return true;
         case Qt::Key_End:
-            bar.setValue(bar.maximum());
+            form_.scrollToEnd();
             return true;
         case Qt::Key_Plus:
             form_.zoomAround(centre, true);
@@ -118,6 +144,7 @@ private:
     }
 
     Form1& form_;
+    std::optional<QPointF> pointer_; // over the surface, as last seen
     WheelMode mode_ = WheelMode::Small;
     int pending_ = 0; // angle delta not yet a whole notch
 };
@@ -169,7 +196,7 @@ void Form1::zoomAround(int32_t time, bool zoomIn) {
     HScroll1->setValue(scrollValueOf(start));
 }
 
-void Form1::mnuViewAll_Click() {
+int32_t Form1::lastPointTime() const {
     int32_t last = -1;
     for (int i = 0; i < PinCount; ++i) {
         const int n = std::clamp<int>(store_.pin(i).pointCount, 0, MaxPoints);
@@ -177,8 +204,26 @@ void Form1::mnuViewAll_Click() {
         for (int k = 0; k < n; ++k)
             last = std::max(last, points[k].time);
     }
+    return last;
+}
+
+void Form1::scrollToEnd() {
+    const int32_t last = lastPointTime();
+    if (last < 0)
+        return;
+    // The window keeps its width; it starts at the first scroll unit that leaves the margin.
+    const int32_t width = viewTo - viewFrom;
+    const int32_t start = std::max(0, last + endMargin(width) - width);
+    HScroll1->setValue((start + ScrollUnit - 1) / ScrollUnit);
+}
+
+void Form1::mnuViewAll_Click() {
+    const int32_t last = lastPointTime();
     viewFrom = 0;
-    viewTo = last < 0 ? EmptyWindow : std::clamp(last, MinWindow, MaxTime);
+    // The smallest width whose margin still follows the last point.
+    const int32_t width =
+        int32_t((int64_t(last) * EndMarginShare + EndMarginShare - 2) / (EndMarginShare - 1));
+    viewTo = last < 0 ? EmptyWindow : std::clamp(width, MinWindow, MaxTime);
     // As a mouse selection sets the window: fitted scroll bar, value at the window's start.
     fitScrollBar(*this);
     HScroll1->setValue(0);

@@ -24,13 +24,17 @@ QString labelCaption(const QLabel* label) {
     return label->property("caption").toString();
 }
 
-void Form1::PrintCurve() {
+std::array<int16_t, PinCount> traceRowsOf(const Form2& form2) {
     // Which pins are drawn, and their order, live only in the configuration dialog.
     std::array<PinDisplay, PinCount> pins;
     for (size_t i = 0; i < pins.size(); ++i)
-        pins[i] = {form2_.Check1[i]->isEnabled(), form2_.Check1[i]->isChecked(),
-                   valueOfText(form2_.Text1[i]->text())};
-    const std::array<int16_t, PinCount> rows = traceRows(pins);
+        pins[i] = {form2.Check1[i]->isEnabled(), form2.Check1[i]->isChecked(),
+                   valueOfText(form2.Text1[i]->text())};
+    return traceRows(pins);
+}
+
+void Form1::PrintCurve() {
+    const std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
     // Rows scrolled off the top by VScroll1 are not drawn.
     const int16_t hiddenRows = fitRowScroll(*std::max_element(rows.begin(), rows.end()));
 

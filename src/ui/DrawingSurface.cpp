@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -379,6 +380,7 @@ void DrawingSurface::clear() {
 }
 
 void DrawingSurface::scheduleUpdate() {
+    pictureStale_ = true;
     // One request per paint is enough; a redraw adds thousands of lines.
     if (!updateScheduled_) {
         updateScheduled_ = true;
@@ -530,14 +532,30 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
     }
 }
 
-void DrawingSurface::paintEvent(QPaintEvent*) {
+void DrawingSurface::paintEvent(QPaintEvent* event) {
     updateScheduled_ = false;
     if (redrawPending_) {
         redrawPending_ = false;
         emit redrawRequested();
     }
+    // The list is painted into a picture once per change; a repaint for the layers alone copies
+    // back only the part it covers.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device(qRound(width() * ratio), qRound(height() * ratio));
+    if (pictureStale_ || picture_.size() != device) {
+        if (picture_.size() != device)
+            picture_ = QImage(device, QImage::Format_RGB32);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(palette().color(backgroundRole()));
+        QPainter picturePainter(&picture_);
+        paintPrimitives(picturePainter);
+        pictureStale_ = false;
+    }
     QPainter painter(this);
-    paintPrimitives(painter);
+    for (const QRect& r : event->region())
+        painter.drawImage(
+            QRectF(r), picture_,
+            QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     for (ViewLayer* layer : layers_) {
         painter.save();
         layer->paintLayer(painter);

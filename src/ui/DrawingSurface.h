@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -84,6 +85,8 @@ public:
     void removeLayer(ViewLayer* layer);
     // Paints again without drawing the view anew: for layers whose marks changed.
     void updateLayers() { update(); }
+    // The same, only where their marks were or are now: the rest stays as painted.
+    void updateLayers(const QRegion& region) { update(region); }
 
     // How many polylines the last paint reduced to their pixels.
     int steppedPolylines() const { return steppedPolylines_; }
@@ -116,6 +119,9 @@ private:
     // Scratch bits of the pixels of one stepped polyline, kept between paints.
     mutable ColumnBits columnBits_;
     mutable int steppedPolylines_ = 0;
+    QImage picture_;           // the list as last painted
+    bool pictureStale_ = true; // the list changed since
+
     int16_t drawWidth_ = 1;
     bool dotted_ = false;
     bool redrawPending_ = true;

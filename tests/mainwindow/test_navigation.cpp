@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -70,7 +72,8 @@ private slots:
             << Inputs{key(Qt::Key_PageDown, {}, "HScroll1"), key(Qt::Key_PageDown, {}, "HScroll1"),
                       key(Qt::Key_PageUp, {}, "HScroll1")}
             << 10000 << 20000 << 100;
-        QTest::newRow("End, clamped") << Inputs{key(Qt::Key_End)} << 989999 << 999999 << 9900;
+        QTest::newRow("End, empty document: nothing to show")
+            << Inputs{key(Qt::Key_End)} << 0 << 10000 << 0;
         QTest::newRow("End Home") << Inputs{key(Qt::Key_End), key(Qt::Key_Home)} << 0 << 10000 << 0;
         QTest::newRow("+ around the centre") << Inputs{key(Qt::Key_Plus)} << 2500 << 7500 << 25;
         QTest::newRow("- around the centre, kept at 0")
@@ -118,8 +121,10 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("largeChange");
         QTest::newRow("empty document: the reset window") << -1 << 10000 << 100;
-        QTest::newRow("123456") << 123456 << 123456 << 1235;
+        // A twentieth of the window at least follows the last point.
+        QTest::newRow("123456") << 123456 << 129954 << 1300;
         QTest::newRow("300: the narrowest window") << 300 << 500 << 5;
+        QTest::newRow("950000: the end of the scale") << 950000 << 999999 << 10000;
         QTest::newRow("the end of the scale") << 999999 << 999999 << 10000;
     }
     void showAllFitsTheLastPoint() {
@@ -141,6 +146,75 @@ private slots:
         QCOMPARE(w.HScroll1->value(), 0);
         QCOMPARE(w.HScroll1->pageStep(), largeChange);
         QCOMPARE(w.Label3->text(), QStringLiteral("A : %1").arg(to));
+    }
+
+    // The window keeps its width of 10000 and shows the last point with a twentieth of it after.
+    void endShowsTheLastPoint_data() {
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("from");
+        QTest::newRow("far away") << 123456 << 114000;
+        QTest::newRow("in the first window") << 5000 << 0;
+        QTest::newRow("at the margin of the first window") << 9600 << 100;
+        QTest::newRow("at the end of the scale, clamped") << 999999 << 989999;
+    }
+    void endShowsTheLastPoint() {
+        QFETCH(int, last);
+        QFETCH(int, from);
+        AppFixture f;
+        Form1& w = f.app->form1();
+        putPin(*f.app, 3, Input, {{0, 1}, {last, 0}}, true, QStringLiteral("1"));
+        drawAt(w, 555, 400);
+        send(w, key(Qt::Key_End));
+        QCOMPARE(w.viewFrom, from);
+        QCOMPARE(w.viewTo, from + 10000);
+        QVERIFY(last + 500 <= w.viewTo || w.viewTo == MaxTime);
+    }
+
+    // The pointer stays at x 300 over the traces while the window moves under it.
+    void timeReadoutFollowsThePointer() {
+        AppFixture f;
+        Form1& w = f.app->form1();
+        drawAt(w, 555, 400);
+        const QPointF at(300, 200);
+        QMouseEvent moved(QEvent::MouseMove, at, w.surface->mapToGlobal(at), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.surface, &moved);
+        QCOMPARE(w.Label2->text(), QStringLiteral("4480"));
+        for (const Step& input :
+             {wheel(-120), key(Qt::Key_Right), key(Qt::Key_Plus), wheel(120, Qt::ControlModifier),
+              key(Qt::Key_Home, {}, "HScroll1")}) {
+            send(w, input);
+            QCOMPARE(w.Label2->text(), QString::number(timeOfX(viewGeometryOf(w), 300)));
+        }
+        QCOMPARE(w.viewFrom, 0);
+    }
+
+    // With 15 rows in 400 pixels the row scroll bar shows; its wheel scrolls rows, never time.
+    void wheelOverTheRowScrollBar() {
+        AppFixture f;
+        Form1& w = f.app->form1();
+        for (int i = 0; i < 15; ++i)
+            putPin(*f.app, i, Input, {{0, 1}}, true, QString::number(i + 1));
+        drawAt(w, 555, 400);
+        QVERIFY(!w.VScroll1->isHidden());
+        const auto turn = [&w](int delta) {
+            const QPointF at(w.VScroll1->width() / 2.0, 20);
+            QWheelEvent event(at, w.VScroll1->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            // As from the person's wheel (sendEvent would mark it as the program's, which
+            // never goes on to the parent): what the scroll bar leaves goes on to the surface.
+            QSpontaneKeyEvent::setSpontaneous(&event);
+            qApp->notify(w.VScroll1, &event);
+        };
+        turn(120); // already at the top
+        QCOMPARE(w.VScroll1->value(), 0);
+        turn(-120);
+        QVERIFY(w.VScroll1->value() > 0);
+        for (int i = 0; i < 5; ++i)
+            turn(-120); // on past the bottom
+        QCOMPARE(w.VScroll1->value(), w.VScroll1->maximum());
+        QCOMPARE(w.viewFrom, 0);
+        QCOMPARE(w.HScroll1->value(), 0);
     }
 
     // The label of a row reaches 63 pixels below its number × 55 (its top 55 r + 30, 33 high).

@@ -1,0 +1,336 @@
+#include "measure/MeasureTool.h"
+
+#include "history/EditMenu.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Form1View.h"
+#include "mainwindow/TimeAxis.h"
+#include "mainwindow/Traces.h"
+#include "mainwindow/ViewExtensions.h"
+#include "measure/Measure.h"
+#include "measure/TimeUnit.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pixels above the ruler line that still count as the ruler.
+constexpr float AboveRuler = 8;
+// Pixels either side of a cursor's line where a press on the ruler takes hold of it.
+constexpr float HandleReach = 4;
+
+} // namespace
+
+MeasureTool::MeasureTool(SignalStore& store, Form1& form1, Form2& form2, EditMenu& editMenu)
+    : store_(store), form1_(form1), form2_(form2) {
+    // A new application is a new run: the time unit is asked again.
+    forgetTimeUnit();
+    createMenu(form1);
+    // The status bar shows only while it has something to show.
+    const bool hadStatusBar =
+        form1.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    if (!hadStatusBar)
+        form1.statusBar()->hide();
+    readout = new QLabel(&form1);
+    readout->setObjectName(QStringLiteral("measureReadout"));
+    readout->hide();
+    connect(&cursors, &Cursors::changed, this, &MeasureTool::updateReadout);
+    connect(&cursors, &Cursors::changed, this, &MeasureTool::refresh);
+    connect(&editMenu, &EditMenu::storeChanged, this, &MeasureTool::refresh);
+    installInputFilter(form1, this);
+    form1.surface->addLayer(this);
+}
+
+MeasureTool::~MeasureTool() {
+    form1_.surface->removeLayer(this);
+}
+
+void MeasureTool::createMenu(Form1& form1) {
+    mnuMeasure = form1.menuBar()->addMenu(QStringLiteral("M&isura"));
+    mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
+    // The keys work over the traces (through the input filter); the menu only names them.
+    const auto item = [this](const char* name, const QString& caption, auto handler) {
+        QAction* a = mnuMeasure->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    mnuMeasureA =
+        item("mnuMeasureA", QStringLiteral("Cursore &A qui\tA"), [this] { putCursor(Cursors::A); });
+    mnuMeasureB =
+        item("mnuMeasureB", QStringLiteral("Cursore &B qui\tB"), [this] { putCursor(Cursors::B); });
+    mnuMeasureHide = item("mnuMeasureHide", QStringLiteral("&Nascondi i cursori\tEsc"),
+                          [this] { cursors.hideAll(); });
+    mnuMeasure->addSeparator();
+    mnuMeasureNext = item("mnuMeasureNext", QStringLiteral("Vai al fronte &successivo\t."),
+                          [this] { stepToTransition(true, false); });
+    mnuMeasurePrevious = item("mnuMeasurePrevious", QStringLiteral("Vai al fronte &precedente\t,"),
+                              [this] { stepToTransition(false, false); });
+}
+
+bool MeasureTool::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        return key(k->key(), k->modifiers());
+    }
+    if (watched == form1_.surface)
+        return mouse(event);
+    return false;
+}
+
+bool MeasureTool::mouse(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        pointer_ = e->position();
+        if (dragging_)
+            cursors.set(*dragging_, cursorTime(float(pointer_->x()), float(pointer_->y()),
+                                               !(e->modifiers() & Qt::AltModifier)));
+        refresh();
+        return false; // the time readout follows as designed
+    }
+    case QEvent::Leave:
+        pointer_.reset();
+        refresh();
+        return false;
+    case QEvent::MouseButtonPress: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        const float x = float(e->position().x()), y = float(e->position().y());
+        if (e->button() != Qt::LeftButton)
+            return false;
+        if (const std::optional<Cursors::Which> held = handleAt(x, y)) {
+            dragging_ = held;
+            return true;
+        }
+        if (!inRulerStrip(x, y))
+            return false;
+        // The press sets a cursor and holds it until the button comes up.
+        dragging_ = (e->modifiers() & Qt::ShiftModifier) ? Cursors::B : Cursors::A;
+        cursors.set(*dragging_, cursorTime(x, y, !(e->modifiers() & Qt::AltModifier)));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!dragging_)
+            return false;
+        dragging_.reset();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MeasureTool::key(int keyCode, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    switch (keyCode) {
+    case Qt::Key_A:
+    case Qt::Key_B:
+        if (modifiers & Qt::AltModifier)
+            return false; // the menus' access keys
+        if (!pointerTime())
+            return false;
+        putCursor(keyCode == Qt::Key_A ? Cursors::A : Cursors::B);
+        return true;
+    case Qt::Key_Escape:
+        if (!cursors.anyShown())
+            return false;
+        cursors.hideAll();
+        return true;
+    // With Shift the keys give other characters on most layouts.
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+    case Qt::Key_Colon:
+        stepToTransition(true, shift);
+        return true;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+    case Qt::Key_Semicolon:
+        stepToTransition(false, shift);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MeasureTool::putCursor(Cursors::Which which, bool snap) {
+    if (pointer_ && pointerTime()) {
+        cursors.set(which, cursorTime(float(pointer_->x()), float(pointer_->y()), snap));
+        return;
+    }
+    cursors.set(which, form1_.viewFrom + (form1_.viewTo - form1_.viewFrom) / 2);
+}
+
+bool MeasureTool::stepToTransition(bool forward, bool anyPin) {
+    const std::optional<int32_t> from = cursors.a() ? cursors.a() : pointerTime();
+    const int32_t start = from.value_or(forward ? form1_.viewFrom : form1_.viewTo);
+    const int under = anyPin ? -1 : pinUnderPointer();
+    const std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
+    std::optional<int32_t> found;
+    for (int i = 0; i < PinCount; ++i) {
+        if (under >= 0 ? i != under : rows[size_t(i)] == 0)
+            continue;
+        const std::optional<int32_t> t =
+            forward ? nextTransition(pointsOf(i), countOf(i), start)
+                    : previousTransition(pointsOf(i), countOf(i), start - 1);
+        if (t && (!found || (forward ? *t < *found : *t > *found)))
+            found = t;
+    }
+    if (!found)
+        return false;
+    cursors.setA(*found);
+    if (*found < form1_.viewFrom || *found > form1_.viewTo) {
+        // The window keeps its width and comes to show the transition in its middle.
+        const int32_t width = form1_.viewTo - form1_.viewFrom;
+        const int32_t begin = std::clamp(*found - width / 2, int32_t(0), MaxTime - width);
+        form1_.HScroll1->setValue(scrollValueOf(begin));
+    }
+    return true;
+}
+
+void MeasureTool::updateReadout() {
+    readout->setText(readoutText());
+    QStatusBar* bar = form1_.statusBar();
+    if (cursors.anyShown()) {
+        if (!readout->isVisibleTo(bar)) {
+            bar->addWidget(readout);
+            readout->show();
+        }
+        if (bar->isHidden()) {
+            bar->show();
+            statusShown_ = true;
+        }
+        return;
+    }
+    bar->removeWidget(readout);
+    readout->hide();
+    if (statusShown_) {
+        bar->hide();
+        statusShown_ = false;
+    }
+}
+
+QString MeasureTool::readoutText() const {
+    const std::optional<int32_t> a = cursors.a(), b = cursors.b();
+    QStringList parts;
+    if (a)
+        parts << QStringLiteral("A: ") + timeUnitsText(*a);
+    if (b)
+        parts << QStringLiteral("B: ") + timeUnitsText(*b);
+    if (a && b) {
+        const int64_t dt = int64_t(*b) - *a;
+        parts << QStringLiteral("Δt: ") + timeUnitsText(dt);
+        if (dt != 0) {
+            QString inverse = QStringLiteral("1/Δt: ") + QString::number(1.0 / double(dt), 'g', 4);
+            if (const std::optional<double> s = secondsPerUnit())
+                inverse += QStringLiteral(" (") +
+                           siText(1.0 / (double(dt) * *s), QStringLiteral("Hz")) + QLatin1Char(')');
+            parts << inverse;
+        }
+    }
+    return parts.join(QStringLiteral("    "));
+}
+
+std::array<int, 16> MeasureTool::shownPins() const {
+    std::array<int, 16> pins;
+    pins.fill(-1);
+    const std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
+    const int hidden = form1_.VScroll1->value();
+    // Pins sharing a row: the one drawn last, as its label shows.
+    for (int i = 0; i < PinCount; ++i) {
+        const int shown = rows[size_t(i)] - hidden;
+        if (rows[size_t(i)] > 0 && shown >= 1)
+            pins[size_t(shown)] = i;
+    }
+    return pins;
+}
+
+int MeasureTool::pinAtY(float y) const {
+    // Each row reaches half a row pitch either side of the middle of its trace.
+    const double middle = form1_.rulerY + 20 - LevelSwing / 2.0;
+    const int row = int(std::floor((y - middle) / RowPitch + 0.5));
+    if (row < 1 || row > MaxRows)
+        return -1;
+    return shownPins()[size_t(row)];
+}
+
+int MeasureTool::pinUnderPointer() const {
+    if (!pointer_ || !pointerTime())
+        return -1;
+    return pinAtY(float(pointer_->y()));
+}
+
+std::optional<int32_t> MeasureTool::pointerTime() const {
+    if (!pointer_)
+        return std::nullopt;
+    const ViewGeometry g = viewGeometryOf(form1_);
+    const float x = float(pointer_->x());
+    if (x < g.plotLeft || x > g.plotRight || pointer_->y() < g.rulerY - AboveRuler)
+        return std::nullopt;
+    return std::clamp(timeOfX(g, x), g.viewFrom, g.viewTo);
+}
+
+bool MeasureTool::inRulerStrip(float x, float y) const {
+    const ViewGeometry g = viewGeometryOf(form1_);
+    const float heightUnit = float(form1_.surface->innerHeight()) / 100;
+    return x >= g.plotLeft && x <= g.plotRight && y >= g.rulerY - AboveRuler &&
+           y <= g.rulerY + 2 * heightUnit;
+}
+
+std::optional<Cursors::Which> MeasureTool::handleAt(float x, float y) const {
+    const ViewGeometry g = viewGeometryOf(form1_);
+    for (const Mark& m : marks())
+        if (m.kind == Mark::Kind::Flag && m.rect.contains(QPoint(int(x), int(y))))
+            return m.cursor;
+    if (!inRulerStrip(x, y))
+        return std::nullopt;
+    for (const Cursors::Which which : {Cursors::A, Cursors::B})
+        if (const std::optional<int32_t> t = cursors.time(which);
+            t && std::abs(xOfTime(g, *t) - x) <= HandleReach)
+            return which;
+    return std::nullopt;
+}
+
+int32_t MeasureTool::cursorTime(float x, float y, bool snap) const {
+    const ViewGeometry g = viewGeometryOf(form1_);
+    const float onPlot = std::clamp(x, float(g.plotLeft), float(g.plotRight));
+    int32_t t = std::clamp(timeOfX(g, onPlot), g.viewFrom, g.viewTo);
+    if (!snap)
+        return t;
+    std::array<int, 16> pins;
+    pins.fill(-1);
+    if (const int under = pinAtY(y); under >= 0)
+        pins[0] = under;
+    else if (inRulerStrip(onPlot, y))
+        pins = shownPins();
+    float best = SnapReach + 1;
+    for (const int i : pins) {
+        if (i < 0)
+            continue;
+        if (const std::optional<int32_t> s = snapTransition(pointsOf(i), countOf(i), g, onPlot)) {
+            const float distance = std::abs(xOfTime(g, *s) - onPlot);
+            if (distance < best) {
+                best = distance;
+                t = *s;
+            }
+        }
+    }
+    return t;
+}
+
+const SignalPoint* MeasureTool::pointsOf(int pinIndex) const {
+    return store_.points[portOf(pinIndex)][bitOf(pinIndex)];
+}
+
+int MeasureTool::countOf(int pinIndex) const {
+    return std::clamp<int>(store_.pin(pinIndex).pointCount, 0, MaxPoints);
+}
