@@ -67,6 +67,7 @@ public:
         w.PrintBar();
     }
 
+    Application& app() { return *app_; }
     Form1& form() { return app_->form1(); }
     const SignalStore& store() { return app_->store(); }
     QSize surfaceSize() { return form().surface->size(); }
