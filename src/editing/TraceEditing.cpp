@@ -378,20 +378,21 @@ void TraceEditing::showContextMenu(const QPoint& globalPos) {
     contextMenu->popup(globalPos);
 }
 
-void TraceEditing::command(const QString& what, const std::function<bool(Points&)>& edit) {
+bool TraceEditing::command(const QString& what, const std::function<bool(Points&)>& edit) {
     if (pin_ < 0)
-        return;
+        return false;
     Points points = pointsOf(store_, pin_);
     if (!edit(points)) {
         warn(FullPin);
-        return;
+        return false;
     }
     if (samePoints(points, pointsOf(store_, pin_)))
-        return;
+        return true;
     const StoreCommand command(store_, what, pin_);
     std::copy(points.begin(), points.end(), store_.points[portOf(pin_)][bitOf(pin_)]);
     store_.pin(pin_).pointCount = int16_t(points.size());
     form1_.documentModified = true;
+    return true;
 }
 
 void TraceEditing::setLow() {
@@ -520,8 +521,9 @@ void TraceEditing::paste() {
     const int32_t at = selection_.from;
     if (int64_t(at) + clip.length > int64_t(MaxTime) + 1)
         return warn(ScaleWarning);
-    command(QStringLiteral("incolla"), [at, &clip](Points& p) { return ::paste(p, at, clip); });
-    select(pin_, {at, at + clip.length});
+    // The pasted stretch becomes the selection.
+    if (command(QStringLiteral("incolla"), [at, &clip](Points& p) { return ::paste(p, at, clip); }))
+        select(pin_, {at, at + clip.length});
 }
 
 void TraceEditing::repeat() {
@@ -540,7 +542,10 @@ bool TraceEditing::ask(const QString& title, const QStringList& labels, QStringL
     while (texts.size() < labels.size())
         texts.append(QString());
     QStringList typed = texts;
-    if (!platform_.askTexts(title, labels, typed) || typed.size() < labels.size())
+    // Named like the editors' captions: the command and its pin.
+    const QString caption =
+        title + QStringLiteral(" (PIN ") + pinLetterDigit(pin_) + QLatin1Char(')');
+    if (!platform_.askTexts(caption, labels, typed) || typed.size() < labels.size())
         return false;
     texts = typed;
     return true;

@@ -89,8 +89,8 @@ private:
     // The bounds of the selection in the time readout.
     void showBounds();
     // Runs `edit` on the selected pin's points as one step named `what`; a pin that would hold
-    // too many points is refused with the store's warning, nothing changed.
-    void command(const QString& what, const std::function<bool(Points&)>& edit);
+    // too many points is refused with the store's warning, nothing changed, and gives false.
+    bool command(const QString& what, const std::function<bool(Points&)>& edit);
     // The selection's points removed, as one step named `what`.
     void clearSelection(const QString& what);
     // Reads the fields of a number dialog; false when cancelled.

@@ -251,6 +251,10 @@ private slots:
         QCOMPARE(s.edit.mnuEditUndo->text(), undo);
         QCOMPARE(s.f.platform.boxes.isEmpty() ? QString() : s.f.platform.boxes.last().text,
                  warning);
+        if (!typed.isEmpty())
+            QVERIFY(s.f.platform.textDialogs.last().contains(
+                QStringLiteral(" (PIN %1)")
+                    .arg(pin == A4 ? QStringLiteral("A4") : QStringLiteral("A3"))));
         QVERIFY(s.f.platform.unexpected.isEmpty());
         if (after != before) {
             s.edit.mnuEditUndo->trigger();
