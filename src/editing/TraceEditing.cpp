@@ -53,6 +53,7 @@ constexpr float RowBelow = RowPitch - RowAbove;
 
 const QColor ModeFrame(255, 140, 0);
 const QColor SelectionFill(0, 120, 215, 60);
+const QColor SelectionText(0, 60, 140);
 
 Points pointsOf(const SignalStore& store, int pin) {
     const SignalPoint* first = store.points[portOf(pin)][bitOf(pin)];
@@ -213,10 +214,13 @@ int32_t TraceEditing::boundAt(float x) const {
     return t == MaxTime ? MaxTime + 1 : t;
 }
 
+QString TraceEditing::boundsText() const {
+    return formatPlain(selection_.from) + QLatin1Char('-') + formatPlain(selection_.to);
+}
+
 void TraceEditing::showBounds() {
     if (pin_ >= 0 || drag_ == Drag::Selecting)
-        form1_.Label2->setText(formatPlain(selection_.from) + QLatin1Char('-') +
-                               formatPlain(selection_.to));
+        form1_.Label2->setText(boundsText());
 }
 
 bool TraceEditing::eventFilter(QObject* watched, QEvent* event) {
@@ -586,4 +590,8 @@ void TraceEditing::paintLayer(QPainter& painter) {
         return;
     const QRectF band(QPointF(left, top), QPointF(std::max(right, left + 1), top + RowPitch - 1));
     painter.fillRect(band, SelectionFill);
+    // Large times do not fit the readout: the bounds show on the band too.
+    painter.setPen(SelectionText);
+    painter.drawText(QPointF(left + 2, top + float(painter.fontMetrics().ascent()) + 1),
+                     boundsText());
 }

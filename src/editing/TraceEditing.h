@@ -86,7 +86,8 @@ private:
     // The time under x, kept within the visible window; the window's end counts as the end of
     // the time range when it is the last time unit.
     int32_t boundAt(float x) const;
-    // The bounds of the selection in the time readout.
+    // The bounds of the selection, "from-to", and that text in the time readout.
+    QString boundsText() const;
     void showBounds();
     // Runs `edit` on the selected pin's points as one step named `what`; a pin that would hold
     // too many points is refused with the store's warning, nothing changed, and gives false.
