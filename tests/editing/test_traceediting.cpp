@@ -341,6 +341,11 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("PIN PA3 -I 0 0\r\nPIN PA3 -I 1 1000\r\n"));
         QCOMPARE(s.edit.mnuEditUndo->text(), QStringLiteral("&Annulla taglia PIN A3"));
+        s.edit.mnuEditUndo->trigger();
+        QCOMPARE(s.points(A3), A3Points);
+        s.edit.mnuEditUndo->trigger(); // the two pastes on A6
+        s.edit.mnuEditUndo->trigger();
+        QCOMPARE(s.points(A6), A6Points);
     }
 
     void aFullPinRefusesWhatWouldAddPoints() {
