@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "editing/LiveView.h"
+#include "editing/TraceEditing.h"
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
@@ -56,6 +58,9 @@ Application::Application(Platform& platform)
     generateMenu_ = std::make_unique<GenerateMenu>(
         GenerateContext{*store_, platform_, *form1_, *form2_, *form5_}, *editMenu_);
     measure_ = std::make_unique<MeasureTool>(*store_, *form1_, *form2_, *editMenu_);
+    keepViewLive(*editMenu_, *form1_);
+    traceEditing_ =
+        std::make_unique<TraceEditing>(*store_, platform_, *form1_, *form2_, *editMenu_);
     // Ending is never refused and asks nothing: unsaved changes wait for the next start.
     form1_->beforeEnd = [this] {
         if (form1_->documentModified)

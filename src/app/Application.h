@@ -11,6 +11,7 @@ class EditMenu;
 class GenerateMenu;
 class PortPanel;
 class MeasureTool;
+class TraceEditing;
 class FormActivation;
 class EscapeCloses;
 class Platform;
@@ -37,6 +38,7 @@ public:
     GenerateMenu& generateMenu() { return *generateMenu_; }
     PortPanel& portPanel() { return *portPanel_; }
     MeasureTool& measure() { return *measure_; }
+    TraceEditing& traceEditing() { return *traceEditing_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
@@ -62,4 +64,5 @@ private:
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<GenerateMenu> generateMenu_;
     std::unique_ptr<MeasureTool> measure_; // cursors and measurements on the traces
+    std::unique_ptr<TraceEditing> traceEditing_;
 };

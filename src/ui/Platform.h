@@ -64,6 +64,13 @@ public:
         (void)title, (void)label, (void)options, (void)preset;
         return -1;
     }
+    // Asks for a few numbers in a small modal dialog titled `title`: one text field per label,
+    // showing `texts` at first. On OK `texts` holds what was typed and the result is true; on
+    // cancel nothing changes and the result is false. Without a screen, cancelled.
+    virtual bool askTexts(const QString& title, const QStringList& labels, QStringList& texts) {
+        (void)title, (void)labels, (void)texts;
+        return false;
+    }
     // `filter` is in the form "Name|*.a;*.b|Other|*.c".
     virtual FileChoice openFileDialog(const QString& filter, int flags) = 0;
     virtual FileChoice saveFileDialog(const QString& filter, int flags) = 0;

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStringList>
@@ -114,6 +117,28 @@ int QtPlatform::chooseOption(const QString& title, const QString& label, const Q
     const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), title, label,
                                                  options, preset, false, &ok);
     return ok ? int(options.indexOf(chosen)) : -1;
+}
+
+bool QtPlatform::askTexts(const QString& title, const QStringList& labels, QStringList& texts) {
+    QDialog dialog(ownerWindow());
+    dialog.setWindowTitle(title);
+    auto* form = new QFormLayout(&dialog);
+    QList<QLineEdit*> fields;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        auto* field = new QLineEdit(i < texts.size() ? texts[i] : QString(), &dialog);
+        form->addRow(labels[i], field);
+        fields.append(field);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    texts.clear();
+    for (const QLineEdit* field : fields)
+        texts.append(field->text());
+    return true;
 }
 
 void QtPlatform::beep() {

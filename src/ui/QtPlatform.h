@@ -29,6 +29,7 @@ public:
                                   MsgIcon icon, const QString& title = AppTitle) override;
     int chooseOption(const QString& title, const QString& label, const QStringList& options,
                      int preset) override;
+    bool askTexts(const QString& title, const QStringList& labels, QStringList& texts) override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override;

@@ -53,6 +53,21 @@ int ScriptedPlatform::chooseOption(const QString& title, const QString& label,
     return choices.dequeue();
 }
 
+bool ScriptedPlatform::askTexts(const QString& title, const QStringList& labels,
+                                QStringList& texts) {
+    textDialogs << QStringList{title, labels.join(QLatin1Char('/')), texts.join(QLatin1Char('/'))}
+                       .join(QLatin1Char('|'));
+    if (typed.isEmpty()) {
+        unexpected << QStringLiteral("number dialog: ") + title;
+        return false;
+    }
+    const QStringList answer = typed.dequeue();
+    if (answer.isEmpty())
+        return false;
+    texts = answer;
+    return true;
+}
+
 namespace {
 
 class ScriptedProgress : public Progress {
@@ -84,6 +99,7 @@ void ScriptedPlatform::clearRecord() {
     dialogFilters.clear();
     dialogFlags.clear();
     optionDialogs.clear();
+    textDialogs.clear();
     unexpected.clear();
     beeps = 0;
     ends = 0;

@@ -25,6 +25,7 @@ public:
                                   MsgIcon icon, const QString& title = AppTitle) override;
     int chooseOption(const QString& title, const QString& label, const QStringList& options,
                      int preset) override;
+    bool askTexts(const QString& title, const QStringList& labels, QStringList& texts) override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override { ++ends; }
@@ -36,12 +37,16 @@ public:
     QQueue<QString> files;
     // Indices the next option dialogs return; -1 is a cancel.
     QQueue<int> choices;
+    // What the next number dialogs return, one text per field; an empty list is a cancel.
+    QQueue<QStringList> typed;
 
     QList<Box> boxes;
     QStringList dialogFilters;
     QList<int> dialogFlags;
     // Each option dialog as "title|label|option/option/...|preset".
     QStringList optionDialogs;
+    // Each number dialog as "title|label/label/...|text/text/..." with the texts it showed.
+    QStringList textDialogs;
     QStringList unexpected;
     int beeps = 0;
     int ends = 0;
