@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/StepPixels.h"
+
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -12,20 +14,6 @@ inline constexpr int16_t ColourLightMagenta = 13;
 inline constexpr int16_t ColourBrightWhite = 15;
 
 QColor paletteColour(int16_t index);
-
-// The pixels of one polyline, kept per pixel column as bits over the rows it can reach.
-class ColumnBits {
-public:
-    void reset(int width, int top, int rows);
-    // Sets rows [y0, y1) of column x; false when they leave the rows kept.
-    bool set(int x, int y0, int y1);
-    // Calls run(x, y, length) for every vertical run of set pixels, column by column.
-    template <class Run> void forEachRun(Run&& run) const;
-
-private:
-    int width_ = 0, top_ = 0, rows_ = 0, words_ = 0;
-    std::vector<uint64_t> bits_;
-};
 
 // One thing drawn on the surface since the last clear. Coordinates are pixels of the inner area,
 // y growing downwards.
