@@ -168,8 +168,8 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
             sane = sane && inRange(q.x2) && inRange(q.y2);
             ++j;
         }
-        // A long solid 1-pixel polyline is reduced to its pixels, column by column, before it
-        // reaches the painter; the picture is the one the painter would make of it.
+        // A long solid 1-pixel step polyline is reduced to its pixels, column by column, before
+        // it reaches the painter; the picture is the one the painter would make of it.
         if (p.width == 1 && !p.dotted && sane &&
             paintStepped(painter, pen.color(), i, j - i, minY, maxY)) {
             ++steppedPolylines_;

@@ -54,10 +54,10 @@ public:
     bool redrawPending() const { return redrawPending_; }
 
     // Paints the list with a painter of any device (the widget, or an image in benchmarks).
-    // On the raster engine at one device pixel per pixel, a long 1-pixel trace reaches the
-    // painter as the runs of pixels it covers in each pixel column, the same picture as its
-    // lines would give. At other device pixel ratios the pens are cosmetic: a 1-pixel line is
-    // one device pixel thick, wider lines keep one whole number of device pixels.
+    // On the raster engine at one device pixel per pixel, a long 1-pixel step trace lying on the
+    // device reaches the painter as the runs of pixels it covers in each pixel column, the same
+    // picture as its lines would give. At other device pixel ratios the pens are cosmetic: a
+    // 1-pixel line is one device pixel thick, wider lines keep one whole number of device pixels.
     void paintPrimitives(QPainter& painter) const;
     // How many polylines the last paint reduced to their pixels.
     int steppedPolylines() const { return steppedPolylines_; }

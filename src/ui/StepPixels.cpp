@@ -148,17 +148,16 @@ private:
         if (joint_) {
             const Pixel& joint = joint_->pixel;
             const int dx = std::abs(first.x - joint.x), dy = std::abs(first.y - joint.y);
-            // The pixel to leave out or add is the first one in drawing order.
+            // 1 leaves out the first pixel in drawing order, -1 adds one before it.
             int startShift = 0;
-            if (first == joint)
+            const bool apart = dx > 1 || dy > 1;
+            const bool straightDiagonal =
+                dx == 1 && dy == 1 && nearlyStraight && joint_->nearlyStraight;
+            if (first == joint) {
                 startShift = 1;
-            else if (heading != joint_->heading)
-                startShift =
-                    dx > 1 || dy > 1 ||
-                            (dx == 1 && dy == 1 && nearlyStraight && joint_->nearlyStraight)
-                        ? -1
-                        : 0;
-            else if (dx <= 1 && dy > 1) {
+            } else if (heading != joint_->heading && (apart || straightDiagonal)) {
+                startShift = -1;
+            } else if (heading == joint_->heading && dx <= 1 && dy > 1) {
                 across += slope >> 1;
                 last = pixelAt(heading.backwards ? begin : end - 1);
             }
@@ -235,6 +234,7 @@ bool openStepsOnDevice(const Primitive* lines, size_t count, QSize device, QPoin
 
 bool stepPixels(const Primitive* lines, size_t count, QSize device, QPoint offset,
                 ColumnBits& bits) {
+    // Beyond 32767 pixels, positions in 65536ths of a pixel would outgrow 32 bits.
     if (count == 0 || device.width() >= 32768 || device.height() >= 32768 ||
         !openStepsOnDevice(lines, count, device, offset))
         return false;
