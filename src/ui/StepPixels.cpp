@@ -81,11 +81,21 @@ public:
     StepTracer(QSize device, QPoint offset, ColumnBits& bits)
         : device_(device), offset_(offset), bits_(bits) {}
 
+    // False as soon as a line is not one taken (see stepPixels).
     bool polyline(const Primitive* lines, size_t count) {
+        const Primitive& last = lines[count - 1];
         const QPointF shift(offset_);
         QPointF from = QPointF(lines[0].x1, lines[0].y1) + shift;
+        // The painter starts a closed polyline as if its last line had come before: left to it,
+        // and so are ends a hair apart, lest it tell them apart less finely.
+        if (!onDevice(from) ||
+            (std::abs(last.x2 - lines[0].x1) < 1e-6f && std::abs(last.y2 - lines[0].y1) < 1e-6f))
+            return false;
         for (size_t i = 0; i < count && kept_; ++i) {
-            const QPointF to = QPointF(lines[i].x2, lines[i].y2) + shift;
+            const Primitive& p = lines[i];
+            const QPointF to = QPointF(p.x2, p.y2) + shift;
+            if ((p.x1 != p.x2 && p.y1 != p.y2) || !onDevice(to))
+                return false;
             const bool moved = std::abs(to.x() - from.x()) + std::abs(to.y() - from.y()) >= 1.;
             if (line(from, to) || moved || i == 0)
                 from = to;
@@ -195,6 +205,10 @@ private:
         }
     }
 
+    bool onDevice(QPointF p) const {
+        return p.x() >= 0 && p.x() <= device_.width() && p.y() >= 0 && p.y() <= device_.height();
+    }
+
     // Rows [y, y + rows) of device column x, as far as they lie on the device.
     void column(int x, int y, int rows) {
         const int top = std::max(y, 0), bottom = std::min(y + rows, device_.height());
@@ -210,33 +224,12 @@ private:
     bool kept_ = true;
 };
 
-// Whether the polyline is all horizontal and vertical lines whose points lie on the device, and
-// open: the painter starts a closed one as if its last line had come before, which is left to it
-// (ends a hair apart count as closed, lest it tell them apart less finely).
-bool openStepsOnDevice(const Primitive* lines, size_t count, QSize device, QPoint offset) {
-    const auto onDevice = [&](float x, float y) {
-        const double dx = double(x) + offset.x(), dy = double(y) + offset.y();
-        return dx >= 0 && dx <= device.width() && dy >= 0 && dy <= device.height();
-    };
-    const Primitive& last = lines[count - 1];
-    if (!onDevice(lines[0].x1, lines[0].y1) ||
-        (std::abs(last.x2 - lines[0].x1) < 1e-6f && std::abs(last.y2 - lines[0].y1) < 1e-6f))
-        return false;
-    for (size_t i = 0; i < count; ++i) {
-        const Primitive& p = lines[i];
-        if ((p.x1 != p.x2 && p.y1 != p.y2) || !onDevice(p.x2, p.y2))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool stepPixels(const Primitive* lines, size_t count, QSize device, QPoint offset,
                 ColumnBits& bits) {
     // Beyond 32767 pixels, positions in 65536ths of a pixel would outgrow 32 bits.
-    if (count == 0 || device.width() >= 32768 || device.height() >= 32768 ||
-        !openStepsOnDevice(lines, count, device, offset))
+    if (count == 0 || device.width() >= 32768 || device.height() >= 32768)
         return false;
     return StepTracer(device, offset, bits).polyline(lines, count);
 }
