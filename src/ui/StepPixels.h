@@ -25,9 +25,9 @@ private:
 // Sets in `bits` the pixels that the raster engine sets for the polyline of `count` joined lines
 // from `lines`, drawn with a solid 1-pixel pen without antialiasing or transform onto a device of
 // `device` pixels on which the lines' origin lies at `offset`. Bits are in the lines' own
-// coordinates. Only step lines are taken, every line horizontal or vertical and every point on
-// the device (0 to its width and height): false for any other polyline, whose bits are then
-// undefined, and when a pixel falls outside the rows the bits keep.
+// coordinates. Only open step lines are taken, every line horizontal or vertical and every point
+// on the device (0 to its width and height): false for any other polyline, a closed one included,
+// whose bits are then undefined, and when a pixel falls outside the rows the bits keep.
 bool stepPixels(const Primitive* lines, size_t count, QSize device, QPoint offset,
                 ColumnBits& bits);
 
