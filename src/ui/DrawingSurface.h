@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/StepPixels.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -13,20 +15,6 @@ inline constexpr int16_t ColourLightMagenta = 13;
 inline constexpr int16_t ColourBrightWhite = 15;
 
 QColor paletteColour(int16_t index);
-
-// The pixels of one polyline, kept per pixel column as bits over the rows it can reach.
-class ColumnBits {
-public:
-    void reset(int width, int top, int rows);
-    // Sets rows [y0, y1) of column x; false when they leave the rows kept.
-    bool set(int x, int y0, int y1);
-    // Calls run(x, y, length) for every vertical run of set pixels, column by column.
-    template <class Run> void forEachRun(Run&& run) const;
-
-private:
-    int width_ = 0, top_ = 0, rows_ = 0, words_ = 0;
-    std::vector<uint64_t> bits_;
-};
 
 // One thing drawn on the surface since the last clear. Coordinates are pixels of the inner area,
 // y growing downwards.
@@ -75,10 +63,10 @@ public:
     bool redrawPending() const { return redrawPending_; }
 
     // Paints the list with a painter of any device (the widget, or an image in benchmarks).
-    // On the raster engine at one device pixel per pixel, a long 1-pixel trace reaches the
-    // painter as the runs of pixels it covers in each pixel column, the same picture as its
-    // lines would give. At other device pixel ratios the pens are cosmetic: a 1-pixel line is
-    // one device pixel thick, wider lines keep one whole number of device pixels.
+    // On the raster engine at one device pixel per pixel, a long 1-pixel step trace lying on the
+    // device reaches the painter as the runs of pixels it covers in each pixel column, the same
+    // picture as its lines would give. At other device pixel ratios the pens are cosmetic: a
+    // 1-pixel line is one device pixel thick, wider lines keep one whole number of device pixels.
     void paintPrimitives(QPainter& painter) const;
     // Layers are not owned; a layer removes itself before it goes away.
     void addLayer(ViewLayer* layer);
