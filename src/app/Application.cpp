@@ -1,10 +1,12 @@
 #include "app/Application.h"
 
+#include "compare/CompareView.h"
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
+#include "importvcd/VcdImportMenu.h"
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
@@ -49,6 +51,8 @@ Application::Application(Platform& platform)
     editMenu_ = std::make_unique<EditMenu>(
         *store_, *form1_, *form2_, *form5_,
         std::initializer_list<EditorForm*>{form3_.get(), form4_.get(), form5_.get()});
+    vcdImport_ = std::make_unique<VcdImportMenu>(*store_, platform_, *form1_, *form2_);
+    compareView_ = std::make_unique<CompareView>(*store_, platform_, *form1_, *form2_, *editMenu_);
     // Ending is never refused and asks nothing: unsaved changes wait for the next start.
     form1_->beforeEnd = [this] {
         if (form1_->documentModified)

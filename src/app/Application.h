@@ -7,12 +7,14 @@ class Form2;
 class Form3;
 class Form4;
 class Form5;
+class CompareView;
 class EditMenu;
 class FormActivation;
 class EscapeCloses;
 class Platform;
 class QString;
 class SignalStore;
+class VcdImportMenu;
 
 // Owns the signal store and the five forms for the whole run, in the place of global form
 // instances. Construction runs the main window's start-up (its Load), in the current directory.
@@ -31,6 +33,8 @@ public:
     Form4& form4() { return *form4_; }
     Form5& form5() { return *form5_; }
     EditMenu& editMenu() { return *editMenu_; }
+    VcdImportMenu& vcdImport() { return *vcdImport_; }
+    CompareView& compareView() { return *compareView_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
@@ -53,4 +57,6 @@ private:
     std::unique_ptr<Form5> form5_;
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<EditMenu> editMenu_;
+    std::unique_ptr<VcdImportMenu> vcdImport_;
+    std::unique_ptr<CompareView> compareView_;
 };
