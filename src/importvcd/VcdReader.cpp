@@ -83,7 +83,40 @@ Bits bitsOf(QByteArrayView digits, int width) {
 struct Reader {
     VcdDump dump;
     Words words;
-    QHash<QByteArray, std::vector<int>> codes; // identifier code -> variables (-1: not a pin)
+    // Identifier code -> its variables (-1: not a pin), kept in `codeSlots`. Codes of one or two
+    // characters, the usual ones, are found in a table; longer ones in a hash.
+    std::vector<std::vector<int>> codeSlots;
+    std::vector<int> shortCodes = std::vector<int>(94 + 94 * 94, -1);
+    QHash<QByteArray, int> longCodes;
+
+    // Where a short code sits in shortCodes, or -1.
+    static int shortIndex(QByteArrayView code) {
+        const auto ok = [](char c) { return c >= '!' && c <= '~'; };
+        if (code.size() == 1 && ok(code[0]))
+            return code[0] - '!';
+        if (code.size() == 2 && ok(code[0]) && ok(code[1]))
+            return 94 + (code[0] - '!') * 94 + (code[1] - '!');
+        return -1;
+    }
+    // The variables of a code, or null when it was never declared.
+    const std::vector<int>* find(QByteArrayView code) const {
+        const int i = shortIndex(code);
+        const int slot = i >= 0 ? shortCodes[size_t(i)] : longCodes.value(code.toByteArray(), -1);
+        return slot >= 0 ? &codeSlots[size_t(slot)] : nullptr;
+    }
+    std::vector<int>& declare(QByteArrayView code) {
+        const int i = shortIndex(code);
+        int slot = i >= 0 ? shortCodes[size_t(i)] : longCodes.value(code.toByteArray(), -1);
+        if (slot < 0) {
+            slot = int(codeSlots.size());
+            codeSlots.emplace_back();
+            if (i >= 0)
+                shortCodes[size_t(i)] = slot;
+            else
+                longCodes.insert(code.toByteArray(), slot);
+        }
+        return codeSlots[size_t(slot)];
+    }
     QStringList scopes;
 
     explicit Reader(QByteArrayView text) : words(text) {}
@@ -128,7 +161,7 @@ struct Reader {
         for (qsizetype i = 4; i < w.size(); ++i)
             name += QString::fromLatin1(w[i]);
         const QString scope = scopes.join(QLatin1Char('.'));
-        std::vector<int>& variables = codes[w[2].toByteArray()];
+        std::vector<int>& variables = declare(w[2]);
         const bool kind = w[0] == "wire" || w[0] == "reg" || w[0] == "logic";
         if (!ok || !kind || width < 1 || width > 8) {
             dump.skipped << (scope.isEmpty() ? name : scope + QLatin1Char('.') + name);
@@ -173,8 +206,8 @@ struct Reader {
     }
 
     bool change(QByteArrayView code, QByteArrayView digits) {
-        const auto found = codes.constFind(code.toByteArray());
-        if (found == codes.cend())
+        const std::vector<int>* found = find(code);
+        if (!found)
             return fail(
                 QStringLiteral("identificatore %1 non dichiarato.").arg(QString::fromLatin1(code)));
         if (dump.times.empty())
@@ -219,7 +252,7 @@ struct Reader {
                 if (code.isEmpty())
                     return fail(QStringLiteral("manca l'identificatore."));
                 if (c == 'r' || c == 'R') {
-                    if (!codes.contains(code.toByteArray()))
+                    if (!find(code))
                         return fail(QStringLiteral("identificatore %1 non dichiarato.")
                                         .arg(QString::fromLatin1(code)));
                     continue; // a real number: never a pin
@@ -371,10 +404,12 @@ VcdImport importVcd(const VcdDump& dump, const std::vector<int>& pins, VcdTimesc
         slot = {int16_t(p.points.size()), p.type};
         result.pins.push_back(p.pin);
         const VcdSignal& s = dump.variables[size_t(signalOf[size_t(p.pin)])];
-        QString line = QStringLiteral("%1 <- %2: %3 punti")
-                           .arg(pinName(p.pin), s.fullName())
-                           .arg(p.points.size());
-        if (s.unknown > 0)
+        QString line = QStringLiteral("%1 <- %2: ").arg(pinName(p.pin), s.fullName()) +
+                       (p.points.size() == 1 ? QStringLiteral("1 punto")
+                                             : QStringLiteral("%1 punti").arg(p.points.size()));
+        if (s.unknown == 1)
+            line += QStringLiteral(", 1 valore x o z letto come 0");
+        else if (s.unknown > 1)
             line += QStringLiteral(", %1 valori x o z letti come 0").arg(s.unknown);
         result.report << line + QLatin1Char('.');
     }

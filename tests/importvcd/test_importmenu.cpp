@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(f.platform.boxes.size(), 1);
         QCOMPARE(f.platform.boxes[0].text,
                  QStringLiteral("Importazione completata.\r"
-                                "PIN A2 <- top.PORTA[2]: 3 punti, 1 valori x o z letti come 0.\r"
+                                "PIN A2 <- top.PORTA[2]: 3 punti, 1 valore x o z letto come 0.\r"
                                 "PIN C7 <- top.level: 2 punti.\rtop.clk: ignorato."));
         QCOMPARE(store.pin(2).pointCount, int16_t(3));
         QCOMPARE(store.pin(2).type, int16_t(Input));

@@ -100,9 +100,16 @@ private slots:
             << int(VcdTimescale::Microsecond)
             << QByteArray("PIN PB5 -I 1 10;PIN PB5 -I 0 30;PIN PB5 -I 0 40;PIN PC0 -A 3 20;"
                           "PIN PC0 -A 128 30")
-            << QStringLiteral("PIN B5 <- top.PORTB[5]: 3 punti, 1 valori x o z letti come 0.;"
+            << QStringLiteral("PIN B5 <- top.PORTB[5]: 3 punti, 1 valore x o z letto come 0.;"
                               "PIN C0 <- top.PC0: 2 punti.;top.PORTB[3:0]: ignorato.;"
                               "top.speed: non importabile.");
+        QTest::newRow("codes of one, two and three characters")
+            << QByteArray("$timescale 1us $end $var wire 1 abc PA0 $end $var wire 1 ab PA1 $end "
+                          "$var wire 1 a PA2 $end $enddefinitions $end #0 1abc 0ab 1a #3 0abc")
+            << int(VcdTimescale::Microsecond)
+            << QByteArray("PIN PA0 -I 1 0;PIN PA0 -I 0 3;PIN PA1 -I 0 0;PIN PA2 -I 1 0")
+            << QStringLiteral("PIN A0 <- PA0: 2 punti.;PIN A1 <- PA1: 1 punto.;"
+                              "PIN A2 <- PA2: 1 punto.");
         QTest::newRow("outputs scope and a shared code")
             << QByteArray("$timescale 1us $end $scope module PORTA $end $scope module outputs "
                           "$end $var wire 1 ! PA4 $end $upscope $end $scope module inputs $end "
