@@ -7,8 +7,13 @@
 #include "support/TestMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -58,6 +63,34 @@ private slots:
         QCOMPARE(store.pin(2).pointCount, int16_t(1));
         QCOMPARE(store.points[0][2][0].value, int16_t(99));
         QCOMPARE(store.pin(23).pointCount, int16_t(0));
+    }
+
+    // The dialog shows the suggestions and gives back what the person chose.
+    void mappingDialogGivesTheChoices() {
+        const VcdDump dump = readVcd("$timescale 1ms $end $var wire 1 ! PA3 $end "
+                                     "$var wire 8 \" lvl $end $enddefinitions $end");
+        std::vector<int> pins = suggestedMapping(dump);
+        VcdTimescale unit = VcdTimescale::Millisecond;
+        QStringList shown;
+        QTimer::singleShot(0, this, [&shown] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            auto* first = dialog->findChild<QComboBox*>(QStringLiteral("Pin(0)"));
+            auto* second = dialog->findChild<QComboBox*>(QStringLiteral("Pin(1)"));
+            auto* units = dialog->findChild<QComboBox*>(QStringLiteral("Unit"));
+            if (!first || !second || !units)
+                return;
+            shown << first->currentText() << second->currentText() << units->currentText();
+            second->setCurrentIndex(second->findData(pinIndexOf(2, 1)));
+            units->setCurrentIndex(0);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QVERIFY(runMappingDialog(nullptr, dump, pins, unit));
+        QCOMPARE(shown, QStringList({QStringLiteral("PIN A3"), QStringLiteral("Ignora"),
+                                     QStringLiteral("1 ms")}));
+        QCOMPARE(pins, (std::vector<int>{3, pinIndexOf(2, 1)}));
+        QCOMPARE(unit, VcdTimescale::Nanosecond);
     }
 
     // A refused, unreadable or cancelled import changes nothing and leaves no step.
