@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 #include <memory>
 
@@ -197,6 +198,32 @@ private slots:
         QVERIFY(!done.ok);
         QCOMPARE(done.warning, warning);
         QCOMPARE(linesOf(*store), before);
+    }
+
+    // Damaged dumps never crash the reader or the import, nor overfill a pin.
+    void damagedDumpsAreSafe() {
+        ScriptedPlatform platform;
+        const auto original = storeFromLines(platform, everyKind());
+        const QByteArray dump = vcdText(*original, VcdTimescale::Microsecond);
+        QRandomGenerator random(23);
+        auto store = std::make_unique<SignalStore>(platform);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray damaged = dump;
+            for (int k = 0; k < 4; ++k) {
+                const qsizetype at = random.bounded(damaged.size());
+                damaged[at] = "01xzb#$! \n"[random.bounded(10)];
+            }
+            damaged.truncate(random.bounded(damaged.size() + 1));
+            const VcdDump read = readVcd(damaged);
+            store->clearCounts();
+            if (!read.ok) {
+                QVERIFY(read.error.startsWith(QStringLiteral("Riga ")));
+                continue;
+            }
+            importVcd(read, suggestedMapping(read), VcdTimescale::Microsecond, *store);
+            for (int pin = 0; pin < PinCount; ++pin)
+                QVERIFY(store->pin(pin).pointCount <= MaxPoints);
+        }
     }
 
     void suggestedPins_data() {
