@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -37,6 +38,14 @@ inline std::unique_ptr<SignalStore> makeDocument(Platform& platform, int pins, i
         }
     }
     return store;
+}
+
+// A sparse file of 4 GiB holding one line, the rest zeros that take no disk; false when it
+// cannot be made.
+inline bool makeSparseFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("PIN PA0 -O 1 10") == 15 &&
+           file.resize(qint64(4) << 30);
 }
 
 // The application in a scratch directory with `pins` visible pins (15 at most are drawn) of

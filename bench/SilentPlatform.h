@@ -1,15 +1,6 @@
 #pragma once
 
-#include "ui/Platform.h"
+#include "cli/NoScreen.h"
 
 // Benchmarks meet no box and no dialog: every box is answered OK, every dialog cancelled.
-class SilentPlatform : public Platform {
-public:
-    int16_t messageBox(const QString&, MsgButtons, MsgIcon, const QString&) override {
-        return AnswerOk;
-    }
-    void beep() override {}
-    FileChoice openFileDialog(const QString&, int) override { return {}; }
-    FileChoice saveFileDialog(const QString&, int) override { return {}; }
-    void endProgram() override {}
-};
+using SilentPlatform = NoScreen;

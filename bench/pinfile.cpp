@@ -109,11 +109,8 @@ void BM_LoadSparseFile(benchmark::State& state) {
     SilentPlatform platform;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sparse.in"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("PIN PA0 -O 1 10") != 15 ||
-        !file.resize(qint64(4) << 30))
+    if (!makeSparseFile(path))
         state.SkipWithError("cannot make the file");
-    file.close();
     auto store = std::make_unique<SignalStore>(platform);
     for (auto _ : state) {
         store->clearCounts();

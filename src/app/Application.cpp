@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "compare/CompareView.h"
 #include "editing/LiveView.h"
 #include "editing/TraceEditing.h"
 #include "editors/Form3.h"
@@ -8,6 +9,7 @@
 #include "generate/GenerateMenu.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
+#include "importvcd/VcdImportMenu.h"
 #include "mainwindow/Form1.h"
 #include "measure/MeasureTool.h"
 #include "pinconfig/Form2.h"
@@ -61,6 +63,9 @@ Application::Application(Platform& platform)
     keepViewLive(*editMenu_, *form1_);
     traceEditing_ =
         std::make_unique<TraceEditing>(*store_, platform_, *form1_, *form2_, *editMenu_);
+    vcdImport_ = std::make_unique<VcdImportMenu>(*store_, platform_, *form1_, *form2_);
+    compareView_ = std::make_unique<CompareView>(*store_, platform_, *form1_, *form2_, *editMenu_);
+    compareView_->cursorA = [this](int32_t time) { measure_->cursors.setA(time); };
     // Ending is never refused and asks nothing: unsaved changes wait for the next start.
     form1_->beforeEnd = [this] {
         if (form1_->documentModified)

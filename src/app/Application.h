@@ -7,6 +7,7 @@ class Form2;
 class Form3;
 class Form4;
 class Form5;
+class CompareView;
 class EditMenu;
 class GenerateMenu;
 class PortPanel;
@@ -17,6 +18,7 @@ class EscapeCloses;
 class Platform;
 class QString;
 class SignalStore;
+class VcdImportMenu;
 
 // Owns the signal store and the five forms for the whole run, in the place of global form
 // instances. Construction runs the main window's start-up (its Load), in the current directory.
@@ -39,6 +41,8 @@ public:
     PortPanel& portPanel() { return *portPanel_; }
     MeasureTool& measure() { return *measure_; }
     TraceEditing& traceEditing() { return *traceEditing_; }
+    VcdImportMenu& vcdImport() { return *vcdImport_; }
+    CompareView& compareView() { return *compareView_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
@@ -65,4 +69,6 @@ private:
     std::unique_ptr<GenerateMenu> generateMenu_;
     std::unique_ptr<MeasureTool> measure_; // cursors and measurements on the traces
     std::unique_ptr<TraceEditing> traceEditing_;
+    std::unique_ptr<VcdImportMenu> vcdImport_;
+    std::unique_ptr<CompareView> compareView_;
 };

@@ -1,12 +1,23 @@
 #include "app/Application.h"
+#include "cli/CommandLine.h"
 #include "mainwindow/Form1.h"
 #include "ui/DesktopLook.h"
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTextStream>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Options serve scripts: decided before anything needs a display, and never a window.
+    if (argc > 1 && wantsCommandLine({QString::fromLocal8Bit(argv[1])})) {
+        QCoreApplication core(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return runCommandLine(QCoreApplication::arguments().mid(1), out, err);
+    }
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
     QApplication::setDesktopFileName(QStringLiteral("org.velkaro.velkaro"));

@@ -18,9 +18,11 @@ struct Change {
 };
 
 // Calls out(time, changes, count) for every time at which one of `pins` takes a value other
-// than the one it holds, in time order. A pin's first point is always a change.
+// than the one it holds, in time order; with `everyPoint`, for every time a pin has a point,
+// even one repeating its value. A pin's first point is always a change.
 template <class Out>
-void forEachChange(const SignalStore& store, const std::vector<int>& pins, Out&& out) {
+void forEachChange(const SignalStore& store, const std::vector<int>& pins, Out&& out,
+                   bool everyPoint = false) {
     const size_t n = std::min<size_t>(pins.size(), PinCount);
     std::array<int, PinCount> next{};
     std::array<int, PinCount> count{};
@@ -52,7 +54,7 @@ void forEachChange(const SignalStore& store, const std::vector<int>& pins, Out&&
             while (next[j] + 1 < count[j] && points[next[j] + 1].time == t)
                 ++next[j];
             const int16_t value = points[next[j]++].value;
-            if (!started[j] || current[j] != value) {
+            if (!started[j] || current[j] != value || everyPoint) {
                 started[j] = true;
                 current[j] = value;
                 changes[size_t(changed++)] = {int(j), value};
@@ -74,21 +76,24 @@ QByteArray pinName(int pinIndex) {
     return QByteArray("P") + char('A' + portOf(pinIndex)) + char('0' + bitOf(pinIndex));
 }
 
-// A pin's value in a dump: one character for a wire, "b" and eight digits for a vector.
-void appendVcdValue(QByteArray& text, bool analog, int16_t value, char code) {
+// What a dump shows of a pin's value: the value, or -1 (x) for one its width cannot hold.
+int shownValue(bool analog, int16_t value) {
+    if (analog)
+        return value < 0 || value > 255 ? -1 : value;
+    return value == 0 || value == 1 ? value : -1;
+}
+
+// A pin's shown value in a dump: one character for a wire, "b" and eight digits for a vector.
+void appendVcdValue(QByteArray& text, bool analog, int shown, char code) {
     if (analog) {
         text.append('b');
         for (int b = 7; b >= 0; --b)
-            text.append(value < 0 || value > 255 ? 'x' : ((value >> b) & 1) ? '1' : '0');
+            text.append(shown < 0 ? 'x' : ((shown >> b) & 1) ? '1' : '0');
         text.append(' ');
     } else {
-        text.append(value == 0 ? '0' : value == 1 ? '1' : 'x');
+        text.append(shown == 0 ? '0' : shown == 1 ? '1' : 'x');
     }
     text.append(code).append('\n');
-}
-
-void appendVcdUnknown(QByteArray& text, bool analog, char code) {
-    text.append(analog ? "bxxxxxxxx " : "x").append(code).append('\n');
 }
 
 } // namespace
@@ -98,9 +103,10 @@ QByteArray vcdText(const SignalStore& store, VcdTimescale timescale) {
     for (int i = 0; i < PinCount; ++i)
         if (store.pin(i).pointCount > 0)
             pins.push_back(i);
-    // Identifier codes are printable characters from "!" on, one per pin in declaration order.
+    // Identifier codes are printable characters from "!" on, one per pin in pin order.
     const auto code = [](size_t position) { return char('!' + position); };
     const auto analog = [&](size_t position) { return store.pin(pins[position]).type == Analog; };
+    const auto output = [&](size_t position) { return store.pin(pins[position]).type == Output; };
 
     QByteArray text;
     size_t points = 0;
@@ -112,47 +118,72 @@ QByteArray vcdText(const SignalStore& store, VcdTimescale timescale) {
                 : timescale == VcdTimescale::Microsecond ? "1us"
                                                          : "1ms");
     text.append(" $end\n");
+    // A scope per port, and in it the stimulus ("inputs") apart from the device's response
+    // ("outputs"), so that a reader can tell them apart.
     for (int port = 0; port < PortCount; ++port) {
-        bool open = false;
-        for (size_t j = 0; j < pins.size(); ++j) {
-            if (portOf(pins[j]) != port)
-                continue;
-            if (!open)
-                text.append("$scope module PORT").append(char('A' + port)).append(" $end\n");
-            open = true;
-            text.append(analog(j) ? "$var wire 8 " : "$var wire 1 ")
-                .append(code(j))
-                .append(' ')
-                .append(pinName(pins[j]))
-                .append(" $end\n");
+        bool portOpen = false;
+        for (const bool outputs : {false, true}) {
+            bool open = false;
+            for (size_t j = 0; j < pins.size(); ++j) {
+                if (portOf(pins[j]) != port || output(j) != outputs)
+                    continue;
+                if (!portOpen)
+                    text.append("$scope module PORT").append(char('A' + port)).append(" $end\n");
+                if (!open)
+                    text.append(outputs ? "$scope module outputs $end\n"
+                                        : "$scope module inputs $end\n");
+                portOpen = open = true;
+                text.append(analog(j) ? "$var wire 8 " : "$var wire 1 ")
+                    .append(code(j))
+                    .append(' ')
+                    .append(pinName(pins[j]))
+                    .append(" $end\n");
+            }
+            if (open)
+                text.append("$upscope $end\n");
         }
-        if (open)
+        if (portOpen)
             text.append("$upscope $end\n");
     }
     text.append("$enddefinitions $end\n#0\n$dumpvars\n");
 
+    // What each pin shows so far; a pin starts as x until its first point.
+    std::vector<int> shown(pins.size(), -2);
     // The values at time 0 go into the initial dump; every pin without one starts unknown.
     bool dumped = false;
     const auto closeDump = [&] {
         for (size_t j = 0; j < pins.size(); ++j)
-            if (store.points[portOf(pins[j])][bitOf(pins[j])][0].time > 0)
-                appendVcdUnknown(text, analog(j), code(j));
+            if (store.points[portOf(pins[j])][bitOf(pins[j])][0].time > 0) {
+                appendVcdValue(text, analog(j), -1, code(j));
+                shown[j] = -1;
+            }
         text.append("$end\n");
         dumped = true;
     };
-    forEachChange(store, pins, [&](int32_t t, const auto& changes, int changed) {
-        if (t > 0 && !dumped)
-            closeDump();
-        if (t > 0) {
-            text.append('#');
-            append(text, t);
-            text.append('\n');
-        }
-        for (int c = 0; c < changed; ++c) {
-            const size_t j = size_t(changes[size_t(c)].position);
-            appendVcdValue(text, analog(j), changes[size_t(c)].value, code(j));
-        }
-    });
+    forEachChange(
+        store, pins,
+        [&](int32_t t, const auto& changes, int changed) {
+            if (t > 0 && !dumped)
+                closeDump();
+            // Every point is written, so that a reader gets the document back, but x after x says
+            // nothing new.
+            bool timed = t == 0;
+            for (int c = 0; c < changed; ++c) {
+                const size_t j = size_t(changes[size_t(c)].position);
+                const int value = shownValue(analog(j), changes[size_t(c)].value);
+                if (value == -1 && shown[j] == -1)
+                    continue;
+                if (!timed) {
+                    text.append('#');
+                    append(text, t);
+                    text.append('\n');
+                    timed = true;
+                }
+                shown[j] = value;
+                appendVcdValue(text, analog(j), value, code(j));
+            }
+        },
+        true);
     if (!dumped)
         closeDump();
     return text;

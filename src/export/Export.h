@@ -14,10 +14,13 @@ class SignalStore;
 // How long one time unit lasts in a value change dump.
 enum class VcdTimescale { Nanosecond, Microsecond, Millisecond };
 
-// The IEEE 1364 value change dump of every present pin: one scope per port ("PORTA" ...), a
-// digital pin as a 1-bit wire "PA3", an analog pin as an 8-bit vector. A pin's value is x
-// before its first point, and also for a value its width cannot hold (a digital value other
-// than 0 and 1, an analog value outside 0 ... 255). Lines end in LF.
+// The IEEE 1364 value change dump of every present pin: one scope per port ("PORTA" ...) holding
+// a scope "inputs" for the digital and analog inputs and a scope "outputs" for the device's
+// outputs; a digital pin as a 1-bit wire "PA3", an analog pin as an 8-bit vector. A pin's value
+// is x before its first point, and also for a value its width cannot hold (a digital value other
+// than 0 and 1, an analog value outside 0 ... 255). Every point is written, also one that
+// repeats its pin's value, so that a reader gets the points back; x is not written again over x.
+// Lines end in LF.
 QByteArray vcdText(const SignalStore& store, VcdTimescale timescale);
 
 // A comma-separated table: a header "tempo" followed by the pins' names ("PA3"), then one row

@@ -146,10 +146,10 @@ bool readVcd(const QByteArray& text, Changes& changes) {
 
 // What a dump must say of the small document.
 Changes smallChanges() {
-    return {{"PORTA.PA0", {"0=0", "100=1", "400=0"}},
-            {"PORTA.PA3", {"0=x", "100=1", "200=0"}},
-            {"PORTB.PB2", {"0=xxxxxxxx", "50=10000000", "100=11111111", "400=xxxxxxxx"}},
-            {"PORTC.PC7", {"0=1"}}};
+    return {{"PORTA.inputs.PA0", {"0=0", "100=1", "300=1", "400=0"}},
+            {"PORTA.outputs.PA3", {"0=x", "100=1", "200=0"}},
+            {"PORTB.inputs.PB2", {"0=xxxxxxxx", "50=10000000", "100=11111111", "400=xxxxxxxx"}},
+            {"PORTC.inputs.PC7", {"0=1"}}};
 }
 
 // Converts a dump with the distribution's tool and reads it back through the tool's own writer.
@@ -195,6 +195,21 @@ private slots:
         Changes changes;
         QVERIFY(readVcd(vcd, changes));
         QCOMPARE(changes, smallChanges());
+    }
+
+    // A value the dump cannot show is x once: not x again at the point that holds it, nor for
+    // a following value it cannot show either.
+    void vcdWritesNoRepeatedUnknown() {
+        ScriptedPlatform platform;
+        auto store = std::make_unique<SignalStore>(platform);
+        put(*store, PA0, Input, {{5, 7}, {9, 1}});
+        put(*store, PB2, Analog, {{0, -3}, {4, 300}, {9, 7}});
+        const QByteArray vcd = vcdText(*store, VcdTimescale::Microsecond);
+        QVERIFY2(vcd.endsWith("$enddefinitions $end\n#0\n$dumpvars\nbxxxxxxxx \"\nx!\n$end\n"
+                              "#9\n1!\nb00000111 \"\n"),
+                 vcd.constData());
+        Changes changes;
+        QVERIFY(readVcd(vcd, changes));
     }
 
     void vcdTimescales_data() {

@@ -1,0 +1,209 @@
+#include "export/Export.h"
+#include "files/PinFile.h"
+#include "signal/SignalStore.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// The real program, without a display: no DISPLAY, no Qt platform. An option that made a window
+// would fail to start there.
+Run velkaro(const QStringList& arguments, const QString& directory) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(directory);
+    process.start(QStringLiteral(VELKARO_PROGRAM), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray readAll(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        const auto write = [this](const char* name, const QByteArray& text) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write("expected.out", "PIN PA4 -O 0 0\r\nPIN PA4 -O 1 100\r\nPIN PA5 -O 1 0\r\n");
+        write("equal.out", "PIN PA4 -O 0 0\r\nPIN PA4 -O 1 100\r\nPIN PA5 -O 1 0\r\n");
+        write("late.out", "PIN PA4 -O 0 0\r\nPIN PA4 -O 1 103\r\nPIN PA5 -O 1 0\r\n"
+                          "PIN PA6 -O 1 7\r\n");
+        write("wrong.in", "PIN PA0 -I 1 0\r\nPIN PX0 -I 1 10\r\nPIN PA0 -Q 0 20\r\n");
+        write("demo.in", readAll(QStringLiteral(VELKARO_EXAMPLES "/demo.in")));
+    }
+
+    void exitCodesAndOutputs_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const auto args = [](const char* text) { return QString::fromLatin1(text).split(' '); };
+        QTest::newRow("version") << args("--version") << 0 << QStringLiteral("velkaro 0.1\n")
+                                 << QString();
+        QTest::newRow("help") << args("--help") << 0 << QStringLiteral("Uso / Usage:") << QString();
+        QTest::newRow("unknown option")
+            << args("--frobnicate") << 2 << QString()
+            << QStringLiteral("velkaro: opzione sconosciuta: --frobnicate\nUso / Usage:");
+        QTest::newRow("option of another command")
+            << args("--check demo.in --tolerance 3") << 2 << QString()
+            << QStringLiteral("opzione sconosciuta qui: --tolerance");
+        QTest::newRow("check clean")
+            << args("--check demo.in equal.out") << 0
+            << QStringLiteral("demo.in: nessun errore\nequal.out: nessun errore\n") << QString();
+        QTest::newRow("check wrong lines")
+            << args("--check wrong.in demo.in") << 1
+            << QStringLiteral("wrong.in:\nTipo di dati non gestito (Sono validi solo I,O,A).\n"
+                              "Formato non riconosciuto (PIN Pxn -t v t).\n"
+                              "Riga 2: PIN PX0 -I 1 10\n"
+                              "    Formato non riconosciuto (PIN Pxn -t v t).\n"
+                              "Riga 3: PIN PA0 -Q 0 20\n"
+                              "    Tipo di dati non gestito (Sono validi solo I,O,A).\n"
+                              "demo.in: nessun errore\n")
+            << QString();
+        QTest::newRow("check a missing file")
+            << args("--check demo.in missing.in wrong.in") << 2
+            << QStringLiteral("demo.in: nessun errore\nwrong.in:")
+            << QStringLiteral("Impossibile leggere il file missing.in.\n");
+        QTest::newRow("check a directory") << args("--check .") << 2 << QString()
+                                           << QStringLiteral("Impossibile leggere il file ..\n");
+        QTest::newRow("compare equal")
+            << args("--compare expected.out equal.out") << 0 << QString() << QString();
+        QTest::newRow("compare different")
+            << args("--compare expected.out late.out") << 1
+            << QStringLiteral("PA4 100 103 1 0\nPA6 7 1000000 - 1\n") << QString();
+        QTest::newRow("compare with tolerance")
+            << args("--compare expected.out late.out --tolerance 3") << 1
+            << QStringLiteral("PA6 7 1000000 - 1\n") << QString();
+        QTest::newRow("compare a file with wrong lines")
+            << args("--compare expected.out wrong.in") << 2 << QString()
+            << QStringLiteral("Riga 2: PIN PX0 -I 1 10\n");
+        QTest::newRow("compare a bad tolerance")
+            << args("--compare expected.out late.out --tolerance -1") << 2 << QString()
+            << QStringLiteral("--tolerance vuole");
+        QTest::newRow("compare one file") << args("--compare expected.out") << 2 << QString()
+                                          << QStringLiteral("--compare vuole");
+        QTest::newRow("export a bad format") << args("--export png demo.in x.png") << 2 << QString()
+                                             << QStringLiteral("--export vuole");
+        QTest::newRow("export a bad timescale")
+            << args("--export vcd --timescale 1s demo.in x.vcd") << 2 << QString()
+            << QStringLiteral("--timescale vale");
+        QTest::newRow("export into a directory")
+            << args("--export csv demo.in .") << 2 << QString()
+            << QStringLiteral("Impossibile salvare il file ..\n");
+        QTest::newRow("import a missing dump")
+            << args("--import-vcd missing.vcd x.in") << 2 << QString()
+            << QStringLiteral("Impossibile leggere il file");
+        QTest::newRow("import a pin file") << args("--import-vcd demo.in x.in") << 2 << QString()
+                                           << QStringLiteral("demo.in: Riga 1: dichiarazione");
+        QTest::newRow("import a bad map") << args("--import-vcd x.vcd x.in --map PA0=PD0") << 2
+                                          << QString() << QStringLiteral("--map vuole");
+    }
+    void exitCodesAndOutputs() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run run = velkaro(arguments, dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
+        QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+    }
+
+    // The exports are the menu's; a dump imports back to the same pin file, types included.
+    void exportThenImport() {
+        ScriptedPlatform platform;
+        auto store = std::make_unique<SignalStore>(platform);
+        QVERIFY(readPinFile(*store, dir.filePath(QStringLiteral("demo.in"))).readable);
+        sortPins(*store);
+        for (const char* scale : {"1ns", "1us", "1ms"}) {
+            const QString unit = QLatin1String(scale);
+            Run run = velkaro({QStringLiteral("--export"), QStringLiteral("vcd"),
+                               QStringLiteral("--timescale"), unit, QStringLiteral("demo.in"),
+                               QStringLiteral("demo.vcd")},
+                              dir.path());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(readAll(dir.filePath(QStringLiteral("demo.vcd"))),
+                     vcdText(*store, unit == QLatin1String("1ns")   ? VcdTimescale::Nanosecond
+                                     : unit == QLatin1String("1us") ? VcdTimescale::Microsecond
+                                                                    : VcdTimescale::Millisecond));
+            run = velkaro({QStringLiteral("--import-vcd"), QStringLiteral("demo.vcd"),
+                           QStringLiteral("back.in"), QStringLiteral("--unit"), unit},
+                          dir.path());
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY(run.out.contains(QStringLiteral("PIN A0 <- PORTA.inputs.PA0: ")));
+            QCOMPARE(readAll(dir.filePath(QStringLiteral("back.in"))),
+                     readAll(dir.filePath(QStringLiteral("demo.in"))));
+        }
+        const Run csv = velkaro({QStringLiteral("--export"), QStringLiteral("csv"),
+                                 QStringLiteral("demo.in"), QStringLiteral("demo.csv")},
+                                dir.path());
+        QCOMPARE(csv.exitCode, 0);
+        std::vector<int> pins;
+        for (int i = 0; i < PinCount; ++i)
+            if (store->pin(i).pointCount > 0)
+                pins.push_back(i);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("demo.csv"))), csvText(*store, pins));
+    }
+
+    // --map moves a signal to another pin or leaves it out; the suggestion gives way.
+    void importWithMap() {
+        QFile dump(dir.filePath(QStringLiteral("map.vcd")));
+        QVERIFY(dump.open(QIODevice::WriteOnly));
+        dump.write("$timescale 1ns $end $scope module top $end $var wire 1 ! PA0 $end "
+                   "$var wire 1 \" clk $end $var wire 1 # PA1 $end $upscope $end "
+                   "$enddefinitions $end #0 1! 0\" 1# #2000 0! 1\" 0#\n");
+        dump.close();
+        const Run run = velkaro({QStringLiteral("--import-vcd"), QStringLiteral("map.vcd"),
+                                 QStringLiteral("map.in"), QStringLiteral("--map"),
+                                 QStringLiteral("top.clk=pa1"), QStringLiteral("--map"),
+                                 QStringLiteral("PA0=-")},
+                                dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("map.in"))),
+                 QByteArray("PIN PA1 -I 0 0\r\nPIN PA1 -I 1 2\r\n"));
+        const Run unknown = velkaro({QStringLiteral("--import-vcd"), QStringLiteral("map.vcd"),
+                                     QStringLiteral("x.in"), QStringLiteral("--map"),
+                                     QStringLiteral("nothing=PA0")},
+                                    dir.path());
+        QCOMPARE(unknown.exitCode, 2);
+        QVERIFY(unknown.err.contains(QStringLiteral("nessun segnale nothing")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.in"))));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+VELKARO_TEST(CommandLineTest);
+#include "test_cli.moc"
