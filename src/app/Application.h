@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <memory>
 
 class Form1;
@@ -7,19 +8,25 @@ class Form2;
 class Form3;
 class Form4;
 class Form5;
+class DocumentFile;
 class EditMenu;
+class EndSignals;
 class FormActivation;
 class EscapeCloses;
 class Platform;
 class QString;
+class Recovery;
 class SignalStore;
 
 // Owns the signal store and the five forms for the whole run, in the place of global form
 // instances. Construction runs the main window's start-up (its Load), in the current directory.
-class Application {
+class Application : public QObject {
+    Q_OBJECT
 public:
-    explicit Application(Platform& platform);
-    ~Application();
+    // `endSignals`, when given, ends the program as "&Esci" does, without a question, the
+    // document kept for the next start.
+    explicit Application(Platform& platform, EndSignals* endSignals = nullptr);
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -31,10 +38,16 @@ public:
     Form4& form4() { return *form4_; }
     Form5& form5() { return *form5_; }
     EditMenu& editMenu() { return *editMenu_; }
+    DocumentFile& documentFile() { return *documentFile_; }
+    Recovery& recovery() { return *recovery_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
+    // A recovered document stays: the file is not opened, and a warning names it.
     void openAtStart(const QString& fileName);
+
+private:
+    void endBySignal();
 
 private:
     // The program's font, style and icon, set before the first window is made.
@@ -53,4 +66,7 @@ private:
     std::unique_ptr<Form5> form5_;
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<EditMenu> editMenu_;
+    std::unique_ptr<DocumentFile> documentFile_;
+    std::unique_ptr<Recovery> recovery_;
+    bool endingBySignal_ = false;
 };

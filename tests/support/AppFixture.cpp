@@ -5,6 +5,8 @@
 
 AppFixture::AppFixture(const QByteArray* velkaroDat) : previousDirectory_(QDir::currentPath()) {
     QDir::setCurrent(dir.path());
+    // Documents kept when the start directory takes none stay inside the fixture too.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(path(QStringLiteral("state"))));
     if (velkaroDat)
         writeFile(QStringLiteral("Velkaro.dat"), *velkaroDat);
     app = std::make_unique<Application>(platform);

@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// The whole application, built in a fresh temporary current directory with a scripted platform.
+// The whole application, built in a fresh temporary current directory with a scripted platform;
+// the user's state directory is "state" inside it.
 // The previous current directory comes back when the fixture goes.
 class AppFixture {
 public:
