@@ -105,7 +105,8 @@ void Application::openAtStart(const QString& fileName) {
     // A recovered document is not replaced: the file can be opened once it is saved.
     if (recovery_->recovered()) {
         platform_.messageBox(QStringLiteral("È stato riaperto il documento recuperato: il file ") +
-                                 N + QStringLiteral(" non è stato aperto."),
+                                 N + QStringLiteral(" non è stato aperto.") + QChar(13) +
+                                 QStringLiteral("Salva il documento, poi apri il file."),
                              MsgButtons::Ok, MsgIcon::Warning);
         return;
     }

@@ -25,6 +25,12 @@ QString AppFixture::writeFile(const QString& name, const QByteArray& bytes) cons
     return p;
 }
 
+QStringList AppFixture::files() const {
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    names.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".lock")); });
+    return names;
+}
+
 QString fixture(const QString& name) {
     return QStringLiteral(VELKARO_FIXTURES "/") + name;
 }

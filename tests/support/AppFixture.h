@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -25,6 +26,9 @@ public:
 
     // A path inside the temporary directory.
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The files in the temporary directory, hidden ones too, but for the lock a running program
+    // holds on its recovery file.
+    QStringList files() const;
     // Writes a file inside the temporary directory and returns its path.
     QString writeFile(const QString& name, const QByteArray& bytes) const;
 
