@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/EndSignals.h"
 #include "compare/CompareView.h"
 #include "editing/LiveView.h"
 #include "editing/TraceEditing.h"
@@ -7,6 +8,7 @@
 #include "editors/Form4.h"
 #include "editors/Form5.h"
 #include "generate/GenerateMenu.h"
+#include "history/DocumentFile.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
 #include "importvcd/VcdImportMenu.h"
@@ -22,12 +24,14 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QThread>
+#include <unistd.h>
 
 Application::ProgramLook::ProgramLook() {
     applyProgramLook();
 }
 
-Application::Application(Platform& platform)
+Application::Application(Platform& platform, EndSignals* endSignals)
     : platform_(platform), store_(std::make_unique<SignalStore>(platform)),
       activation_(std::make_unique<FormActivation>()),
       escapeCloses_(std::make_unique<EscapeCloses>()),
@@ -66,12 +70,41 @@ Application::Application(Platform& platform)
     vcdImport_ = std::make_unique<VcdImportMenu>(*store_, platform_, *form1_, *form2_);
     compareView_ = std::make_unique<CompareView>(*store_, platform_, *form1_, *form2_, *editMenu_);
     compareView_->cursorA = [this](int32_t time) { measure_->cursors.setA(time); };
-    // Ending is never refused and asks nothing: unsaved changes wait for the next start.
-    form1_->beforeEnd = [this] {
-        if (form1_->documentModified)
-            writeRecovery(*store_, form1_->startDirectory);
-    };
-    offerRecovery(*form1_, platform_);
+    documentFile_ = std::make_unique<DocumentFile>(*form1_, platform_);
+    recovery_ = std::make_unique<Recovery>(*store_, *form1_, *form2_, platform_);
+    for (auto [get, set] : {std::pair{&editMenu_->fileName, &editMenu_->setFileName},
+                            std::pair{&recovery_->fileName, &recovery_->setFileName}}) {
+        *get = [this] { return documentFile_->fileName; };
+        *set = [this](const QString& N) { documentFile_->fileName = N; };
+    }
+    connect(editMenu_.get(), &EditMenu::storeChanged, recovery_.get(), &Recovery::documentChanged);
+    connect(form1_.get(), &Form1::documentOpened, recovery_.get(), &Recovery::documentOpened);
+    connect(form1_.get(), &Form1::documentSaved, recovery_.get(), &Recovery::documentOpened);
+    // Unsaved changes wait for the next start; only when they can be kept nowhere does ending
+    // ask first, and a signal ends the program all the same.
+    form1_->beforeEnd = [this] { return recovery_->beforeEnd(!endingBySignal_); };
+    // The desktop session may end the program without a close: everything is kept before.
+    connect(qApp, &QGuiApplication::commitDataRequest, recovery_.get(), [this] {
+        recovery_->beforeEnd(false);
+        form1_->writeRecentFiles();
+    });
+    // Heard from the start: the offer of a kept document is itself a time to end safely.
+    if (endSignals)
+        connect(endSignals, &EndSignals::received, this, &Application::endBySignal);
+    recovery_->start();
+}
+
+void Application::endBySignal() {
+    if (endingBySignal_)
+        return;
+    endingBySignal_ = true;
+    // Inside a box or a dialog, or before the event loop runs, quitting would not end the
+    // program: once everything is written it ends at once.
+    const bool atOnce =
+        QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() != 1;
+    form1_->mnuFileExit_Click();
+    if (atOnce)
+        ::_exit(0);
 }
 
 Application::~Application() = default;
@@ -85,12 +118,22 @@ void Application::openAtStart(const QString& fileName) {
                              MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    // The steps of Open after its dialog; nothing is unsaved at start, so nothing is asked.
     const QString N = file.absoluteFilePath();
+    // A recovered document is not replaced: the file can be opened once it is saved.
+    if (recovery_->recovered()) {
+        platform_.messageBox(QStringLiteral("È stato riaperto il documento recuperato: il file ") +
+                                 N + QStringLiteral(" non è stato aperto.") + QChar(13) +
+                                 QStringLiteral("Salva il documento, poi apri il file."),
+                             MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    // The steps of Open after its dialog; nothing is unsaved at start, so nothing is asked.
     Form1& w = *form1_;
     w.ResetData();
     w.addRecentFile(N);
     w.setWindowTitle(AppTitle + QStringLiteral(" (") + N.toUpper() + QLatin1Char(')'));
     w.ApriFile(N);
     w.documentModified = false;
+    documentFile_->fileName = N;
+    recovery_->documentOpened();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <memory>
 
 class Form1;
@@ -8,24 +9,30 @@ class Form3;
 class Form4;
 class Form5;
 class CompareView;
+class DocumentFile;
 class EditMenu;
+class EndSignals;
 class GenerateMenu;
-class PortPanel;
 class MeasureTool;
+class PortPanel;
 class TraceEditing;
 class FormActivation;
 class EscapeCloses;
 class Platform;
 class QString;
+class Recovery;
 class SignalStore;
 class VcdImportMenu;
 
 // Owns the signal store and the five forms for the whole run, in the place of global form
 // instances. Construction runs the main window's start-up (its Load), in the current directory.
-class Application {
+class Application : public QObject {
+    Q_OBJECT
 public:
-    explicit Application(Platform& platform);
-    ~Application();
+    // `endSignals`, when given, ends the program as "&Esci" does, without a question, the
+    // document kept for the next start.
+    explicit Application(Platform& platform, EndSignals* endSignals = nullptr);
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -43,10 +50,16 @@ public:
     TraceEditing& traceEditing() { return *traceEditing_; }
     VcdImportMenu& vcdImport() { return *vcdImport_; }
     CompareView& compareView() { return *compareView_; }
+    DocumentFile& documentFile() { return *documentFile_; }
+    Recovery& recovery() { return *recovery_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
+    // A recovered document stays: the file is not opened, and a warning names it.
     void openAtStart(const QString& fileName);
+
+private:
+    void endBySignal();
 
 private:
     // The program's font, style and icon, set before the first window is made.
@@ -71,4 +84,7 @@ private:
     std::unique_ptr<TraceEditing> traceEditing_;
     std::unique_ptr<VcdImportMenu> vcdImport_;
     std::unique_ptr<CompareView> compareView_;
+    std::unique_ptr<DocumentFile> documentFile_;
+    std::unique_ptr<Recovery> recovery_;
+    bool endingBySignal_ = false;
 };

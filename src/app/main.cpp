@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/EndSignals.h"
 #include "cli/CommandLine.h"
 #include "mainwindow/Form1.h"
 #include "ui/DesktopLook.h"
@@ -23,7 +24,8 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.velkaro.velkaro"));
     loadToolkitTranslations();
     QtPlatform platform;
-    Application app(platform);
+    EndSignals endSignals;
+    Application app(platform, &endSignals);
     platform.setMainWindow(&app.form1());
     app.form1().show();
     // The one argument is a pin file to open, as a desktop entry passes it.

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <cstring>
 
 EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
                    std::initializer_list<EditorForm*> editors)
@@ -44,6 +48,7 @@ EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
         return History::Display{form2_.Check1[size_t(pin)]->isChecked(),
                                 form2_.Text1[size_t(pin)]->text()};
     };
+    history.documentState = [this] { return documentState(); };
     store_.watcher = &history;
     updateActions();
 }
@@ -74,7 +79,66 @@ void EditMenu::updateActions() {
     mnuEditRedo->setEnabled(history.canRedo());
 }
 
+History::DocumentState EditMenu::documentState() const {
+    History::DocumentState state;
+    for (int pin = 0; pin < PinCount; ++pin)
+        state.displays[size_t(pin)] = history.display(pin);
+    state.orderMode = form2_.orderMode();
+    state.caption = form1_.windowTitle();
+    state.modified = form1_.documentModified;
+    state.fileName = fileName ? fileName() : QString();
+    state.viewFrom = form1_.viewFrom;
+    state.viewTo = form1_.viewTo;
+    const QScrollBar& bar = *form1_.HScroll1;
+    state.scroll = {bar.value(), bar.maximum(), bar.singleStep(), bar.pageStep()};
+    return state;
+}
+
+void EditMenu::showDocument(const History::DocumentState& state) {
+    // The menus and the dialog start from the reset's empty state, as after New; the pins the
+    // step put back stay, and the history hears nothing of it.
+    PinSlot pins[PortCount][BitCount];
+    std::memcpy(pins, store_.pins, sizeof pins);
+    store_.watcher = nullptr;
+    form1_.ResetData();
+    store_.watcher = &history;
+    std::memcpy(store_.pins, pins, sizeof pins);
+    if (state.orderMode >= 0 && state.orderMode < int16_t(form2_.Option1.size()))
+        form2_.Option1[size_t(state.orderMode)]->setChecked(true);
+    form2_.InizializzaForm2();
+    for (int pin = 0; pin < PinCount; ++pin) {
+        form2_.Check1[size_t(pin)]->setChecked(state.displays[size_t(pin)].visible);
+        form2_.Text1[size_t(pin)]->setText(state.displays[size_t(pin)].order);
+    }
+    form2_.InizializzaForm2();
+    form1_.InizializzaMenu();
+    form1_.setWindowTitle(state.caption);
+    if (setFileName)
+        setFileName(state.fileName);
+    {
+        // The window comes back as it was, not as the scroll bar's Change would recompute it.
+        const QSignalBlocker blocker(form1_.HScroll1);
+        form1_.HScroll1->setRange(0, state.scroll[1]);
+        form1_.HScroll1->setSingleStep(state.scroll[2]);
+        form1_.HScroll1->setPageStep(state.scroll[3]);
+        form1_.HScroll1->setValue(state.scroll[0]);
+    }
+    form1_.viewFrom = state.viewFrom;
+    form1_.viewTo = state.viewTo;
+    form1_.surface->clear();
+    form1_.PrintBar();
+    form1_.documentModified = state.modified;
+    if (form5_.isVisible())
+        form5_.Form_Activate();
+    updateActions();
+    emit storeChanged();
+}
+
 void EditMenu::refresh(const History::Step& step, bool redone) {
+    if (step.whole) {
+        showDocument(redone ? step.documentAfter : step.documentBefore);
+        return;
+    }
     form2_.InizializzaForm2();
     bool shown = false;
     for (const History::PinChange& c : step.changes) {

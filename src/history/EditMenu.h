@@ -3,6 +3,7 @@
 #include "history/History.h"
 
 #include <QObject>
+#include <functional>
 #include <initializer_list>
 
 class QAction;
@@ -25,6 +26,10 @@ public:
     void mnuEditRedo_Click();
 
     History history;
+    // The file the document belongs to, kept by a whole-document step and given back by its undo
+    // and redo; unset: none.
+    std::function<QString()> fileName;
+    std::function<void(const QString&)> setFileName;
     QMenu* mnuEdit = nullptr;
     QAction* mnuEditUndo = nullptr;
     QAction* mnuEditRedo = nullptr;
@@ -39,6 +44,9 @@ private:
     // After an undo or a redo, every window shows the store as it is now, each pin of the step
     // shown as it was at that point.
     void refresh(const History::Step& step, bool redone);
+    History::DocumentState documentState() const;
+    // Shows a whole document as a step kept it: rows, order mode, caption, flag and window.
+    void showDocument(const History::DocumentState& state);
 
     SignalStore& store_;
     Form1& form1_;

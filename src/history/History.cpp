@@ -11,6 +11,16 @@ bool History::PinState::operator==(const PinState& other) const {
                       });
 }
 
+bool History::DocumentState::operator==(const DocumentState& other) const {
+    for (size_t i = 0; i < displays.size(); ++i)
+        if (displays[i].visible != other.displays[i].visible ||
+            displays[i].order != other.displays[i].order)
+            return false;
+    return orderMode == other.orderMode && caption == other.caption && modified == other.modified &&
+           fileName == other.fileName && viewFrom == other.viewFrom && viewTo == other.viewTo &&
+           scroll == other.scroll;
+}
+
 size_t History::Step::bytes() const {
     size_t total = sizeof(Step) + size_t(what.capacity()) * sizeof(QChar) +
                    changes.capacity() * sizeof(PinChange);
@@ -81,7 +91,8 @@ void History::commandBegins(const QString& what, int pinIndex) {
     if (depth_++ > 0)
         return;
     pendingAll_ = pinIndex == AllPins;
-    pending_ = {what, {}};
+    pending_ = {};
+    pending_.what = what;
     // A command on the whole store keeps every pin as it was; only the changed ones stay.
     const int first = pendingAll_ ? 0 : pinIndex;
     const int last = pendingAll_ ? PinCount - 1 : pinIndex;
@@ -114,6 +125,12 @@ void History::commandEnds() {
     if (kept.empty())
         return;
     step.changes = std::move(kept);
+    record(std::move(step));
+    if (storeChanged)
+        storeChanged();
+}
+
+void History::record(Step step) {
     // A new change ends the branch that could be redone.
     while (steps_.size() > next_) {
         bytes_ -= steps_.back().bytes();
@@ -129,12 +146,48 @@ void History::commandEnds() {
     }
     if (changed)
         changed();
+}
+
+void History::storeEmptied() {
+    // Emptied by a file command: the steps before it stay, and the command becomes one itself.
+    if (documentDepth_ > 0)
+        return;
+    clear();
     if (storeChanged)
         storeChanged();
 }
 
-void History::storeEmptied() {
-    clear();
+void History::documentBegins(const QString& what) {
+    if (documentDepth_++ > 0)
+        return;
+    pendingDocument_ = {what, {}, true, {}, {}};
+    for (int pin = 0; pin < PinCount; ++pin)
+        pendingDocument_.changes.push_back({pin, stateOf(pin), {}, {}, {}});
+    if (documentState)
+        pendingDocument_.documentBefore = documentState();
+}
+
+void History::documentEnds() {
+    if (--documentDepth_ > 0)
+        return;
+    Step step = std::move(pendingDocument_);
+    pendingDocument_ = {};
+    bool same = true;
+    for (PinChange& c : step.changes) {
+        c.after = stateOf(c.pin);
+        same = same && c.after == c.before;
+        c.before.points.shrink_to_fit();
+        if (c.after.pointCount > 0)
+            removed_ &= ~(1U << c.pin);
+    }
+    if (documentState)
+        step.documentAfter = documentState();
+    // Taking back the first document of the run would only show the empty start again.
+    const bool firstDocument =
+        steps_.empty() && std::all_of(step.changes.begin(), step.changes.end(),
+                                      [](const PinChange& c) { return c.before.pointCount <= 0; });
+    if (!firstDocument && (!same || !(step.documentAfter == step.documentBefore)))
+        record(std::move(step));
     if (storeChanged)
         storeChanged();
 }

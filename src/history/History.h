@@ -3,6 +3,7 @@
 #include "signal/SignalStore.h"
 
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -11,8 +12,9 @@
 
 // The steps that can be undone and redone. Each step remembers the pins a user command changed,
 // before and after, never the whole store: one pin for most commands, every pin it changed for a
-// command on the whole store (AllPins). The oldest steps are dropped once the history would hold
-// more than MaxBytes.
+// command on the whole store (AllPins). A file command that replaces the document (New, Open, a
+// recent file) is one whole-document step: every pin, and how the document was shown and named.
+// The oldest steps are dropped once the history would hold more than MaxBytes.
 class History : public StoreWatcher {
 public:
     static constexpr size_t MaxBytes = size_t(64) << 20;
@@ -35,9 +37,24 @@ public:
         PinState before, after;
         Display displayBefore, displayAfter;
     };
+    // Beside the pins, what a whole-document step brings back: the configuration dialog's rows
+    // and order mode, the main window's caption, unsaved-changes flag and visible window, and
+    // the file the document belongs to.
+    struct DocumentState {
+        std::array<Display, PinCount> displays;
+        int16_t orderMode = -1;
+        QString caption;
+        bool modified = false;
+        QString fileName;
+        int32_t viewFrom = 0, viewTo = 0;
+        std::array<int, 4> scroll{}; // HScroll1: value, maximum, small and large change
+        bool operator==(const DocumentState& other) const;
+    };
     struct Step {
         QString what;                   // "eliminazione PIN B3"
         std::vector<PinChange> changes; // in pin order; never empty once recorded
+        bool whole = false;             // a whole-document step: changes hold every pin
+        DocumentState documentBefore, documentAfter;
         size_t bytes() const;
     };
 
@@ -50,6 +67,8 @@ public:
     std::function<void()> storeChanged;
     // Reads how a pin is shown, so that a step can show it again as it was; unset: not kept.
     std::function<Display(int pin)> display;
+    // Reads the document's state beside the pins for a whole-document step; unset: not kept.
+    std::function<DocumentState()> documentState;
 
     bool canUndo() const { return next_ > 0; }
     bool canRedo() const { return next_ < steps_.size(); }
@@ -71,10 +90,14 @@ public:
     void commandBegins(const QString& what, int pinIndex) override;
     void commandEnds() override;
     void storeEmptied() override;
+    void documentBegins(const QString& what) override;
+    void documentEnds() override;
 
 private:
     PinState stateOf(int pin) const;
     void restore(int pin, const PinState& state);
+    // Ends the branch that could be redone, adds the step and drops the oldest beyond MaxBytes.
+    void record(Step step);
 
     SignalStore& store_;
     std::deque<Step> steps_;
@@ -83,5 +106,7 @@ private:
     int depth_ = 0; // commands open one inside another
     Step pending_;
     bool pendingAll_ = false; // the open command may change any pin
+    int documentDepth_ = 0;   // file commands open one inside another
+    Step pendingDocument_;
     uint32_t removed_ = 0;
 };

@@ -239,17 +239,23 @@ void Form1::ResetData() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    // Closing is never refused: the recent-file list is saved and the program ends. The
-    // program's own end closes the window again; that close only passes through.
+    // Closing is refused only when unsaved changes could be kept nowhere and the person chose
+    // to stay: otherwise the recent-file list is saved and the program ends. The program's own
+    // end closes the window again; that close only passes through.
     if (!ending_)
         endProgram();
-    event->accept();
+    if (ending_)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Form1::endProgram() {
     ending_ = true;
-    if (beforeEnd)
-        beforeEnd();
+    if (beforeEnd && !beforeEnd()) {
+        ending_ = false;
+        return;
+    }
     writeRecentFiles();
     platform_.endProgram();
 }

@@ -45,6 +45,10 @@ public:
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileSaveAs_Click();
+    // The steps of "&Salva con nome ..." after its dialog: writes the store to N, then lists it,
+    // names it in the caption and clears documentModified. False, with a warning, when the
+    // file could not be written; nothing is changed then.
+    bool saveTo(const QString& N);
     void mnuFileExit_Click();
     void mnuFileOld_Click(int Index);
     void readRecentFiles();
@@ -110,8 +114,9 @@ public:
     float bandX = -1, bandY = 0; // moving corner of the rubber band; bandX -1: none drawn
     bool selecting = false;
     QString startDirectory;
-    // Runs when the program ends, before the recent-file list is written.
-    std::function<void()> beforeEnd;
+    // Runs when the program is about to end, before the recent-file list is written; false
+    // keeps the program running.
+    std::function<bool()> beforeEnd;
 
     // Controls, by their design names.
     DrawingSurface* surface = nullptr; // the client area that the view draws on
@@ -157,6 +162,13 @@ public:
     QAction* mnuViewExportVcd = nullptr;
     QAction* mnuViewExportCsv = nullptr;
     QAction* mnuViewExportImage = nullptr;
+
+signals:
+    // A file command is putting a new document in the store (sent at its end, inside it): N is
+    // the file it came from, empty for New and for an Open cancelled at its dialog.
+    void documentOpened(const QString& N);
+    // The document was written to N by a save.
+    void documentSaved(const QString& N);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,8 +64,12 @@ void Form1::saveExport(const QString& filter, const QByteArray& bytes) {
     const FileChoice choice = platform_.saveFileDialog(filter, ExportFlags);
     if (choice.cancelled())
         return;
-    if (!writeExportFile(choice.fullName, bytes))
-        platform_.messageBox(QStringLiteral("Impossibile salvare il file ") + choice.fullName +
+    // A name typed without an extension takes the export's own.
+    QString N = choice.fullName;
+    if (QFileInfo(N).suffix().isEmpty())
+        N += filter.mid(filter.lastIndexOf(QLatin1Char('*')) + 1);
+    if (!writeExportFile(N, bytes))
+        platform_.messageBox(QStringLiteral("Impossibile salvare il file ") + N +
                                  QStringLiteral("."),
                              MsgButtons::Ok, MsgIcon::Warning);
 }

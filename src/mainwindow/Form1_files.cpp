@@ -42,13 +42,16 @@ bool Form1::askDiscard(const QString& question) {
 void Form1::mnuFileNew_Click() {
     if (!askDiscard(NewQuestion))
         return;
+    const DocumentCommand command(store_, QStringLiteral("nuovo file"));
     ResetData();
     documentModified = false;
+    emit documentOpened(QString());
 }
 
 void Form1::mnuFileOpen_Click() {
     if (!askDiscard(OpenQuestion))
         return;
+    const DocumentCommand command(store_, QStringLiteral("apertura"));
     // The store is emptied before the dialog, so a cancel leaves it empty.
     ResetData();
     const FileChoice choice = platform_.openFileDialog(OpenFilter, OpenFlags);
@@ -59,24 +62,29 @@ void Form1::mnuFileOpen_Click() {
         ApriFile(choice.fullName);
     }
     documentModified = false;
+    emit documentOpened(choice.fullName);
 }
 
 void Form1::mnuFileSaveAs_Click() {
     const FileChoice choice = platform_.saveFileDialog(SaveFilter, SaveFlags);
-    if (choice.cancelled())
-        return;
-    const QString& N = choice.fullName;
+    if (!choice.cancelled())
+        saveTo(choice.fullName);
+}
+
+bool Form1::saveTo(const QString& N) {
     // The file is written first, so that a failed write changes neither the list, the caption
     // nor the unsaved-changes flag.
     if (!writePinFile(store_, N)) {
         platform_.messageBox(QStringLiteral("Impossibile salvare il file ") + N +
                                  QStringLiteral("."),
                              MsgButtons::Ok, MsgIcon::Warning);
-        return;
+        return false;
     }
     addRecentFile(N);
     setWindowTitle(AppTitle + QStringLiteral(" (") + N + QLatin1Char(')'));
     documentModified = false;
+    emit documentSaved(N);
+    return true;
 }
 
 void Form1::mnuFileExit_Click() {
@@ -90,10 +98,12 @@ void Form1::mnuFileOld_Click(int Index) {
     if (QFileInfo(N).isFile()) {
         if (!askDiscard(OpenQuestion))
             return;
+        const DocumentCommand command(store_, QStringLiteral("apertura"));
         ResetData();
         setWindowTitle(AppTitle + QStringLiteral(" (") + N + QLatin1Char(')'));
         ApriFile(N);
         documentModified = false;
+        emit documentOpened(N);
         return;
     }
     platform_.messageBox(QStringLiteral("Il file specificato è stato spostato o rinominato."),

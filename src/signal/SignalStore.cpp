@@ -57,6 +57,17 @@ StoreCommand::~StoreCommand() {
         watcher_->commandEnds();
 }
 
+DocumentCommand::DocumentCommand(SignalStore& store, const QString& what)
+    : watcher_(store.watcher) {
+    if (watcher_)
+        watcher_->documentBegins(what);
+}
+
+DocumentCommand::~DocumentCommand() {
+    if (watcher_)
+        watcher_->documentEnds();
+}
+
 QChar portLetter(int port) {
     return QChar(char16_t(65 + port));
 }

@@ -71,6 +71,10 @@ public:
     virtual void commandEnds() = 0;
     // Every pin became absent: a new document begins.
     virtual void storeEmptied() = 0;
+    // A file command is about to replace the whole document (New, Open, a recent file); `what`
+    // names it ("apertura"). Until it ends, an emptied store belongs to it.
+    virtual void documentBegins(const QString& what) { (void)what; }
+    virtual void documentEnds() {}
 };
 
 // Stands for every pin where a command may change more than one.
@@ -85,6 +89,18 @@ public:
     ~StoreCommand();
     StoreCommand(const StoreCommand&) = delete;
     StoreCommand& operator=(const StoreCommand&) = delete;
+
+private:
+    StoreWatcher* watcher_;
+};
+
+// Brackets a file command that replaces the whole document, so that it can be taken back.
+class DocumentCommand {
+public:
+    DocumentCommand(SignalStore& store, const QString& what);
+    ~DocumentCommand();
+    DocumentCommand(const DocumentCommand&) = delete;
+    DocumentCommand& operator=(const DocumentCommand&) = delete;
 
 private:
     StoreWatcher* watcher_;

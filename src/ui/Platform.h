@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Buttons and icons of a message box, and the answer codes it returns.
@@ -25,6 +26,13 @@ struct FileChoice {
     QString fullName;
     QString bareName;
     bool cancelled() const { return fullName.isEmpty(); }
+};
+
+// Where a file dialog opens: a folder, and for a save dialog the name it proposes. Empty: where
+// the toolkit chooses, no name.
+struct DialogStart {
+    QString folder;
+    QString name;
 };
 
 // A long task under way, as the person at the screen sees it. Ends when the object goes.
@@ -74,6 +82,10 @@ public:
     // `filter` is in the form "Name|*.a;*.b|Other|*.c".
     virtual FileChoice openFileDialog(const QString& filter, int flags) = 0;
     virtual FileChoice saveFileDialog(const QString& filter, int flags) = 0;
+    // Asked before each file dialog where it opens; unset: where the toolkit chooses.
+    std::function<DialogStart()> dialogStart;
+    // Told of each file chosen in a file dialog.
+    std::function<void(const QString& fullName)> fileChosen;
     // Ends the program once the current handler returns.
     virtual void endProgram() = 0;
     // Starts a long task: once it has lasted about half a second a dialog shows the text, how

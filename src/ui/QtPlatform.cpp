@@ -145,10 +145,42 @@ void QtPlatform::beep() {
     QApplication::beep();
 }
 
-static FileChoice choiceFrom(const QString& fullName) {
+namespace {
+
+// A proposed name keeps its extension when the filter lists it, else takes the filter's first.
+QString nameForFilter(const QString& name, const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList extensions;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        for (const QString& pattern : parts[i].split(QLatin1Char(';')))
+            if (pattern.startsWith(QStringLiteral("*.")))
+                extensions << pattern.mid(2);
+    const QFileInfo file(name);
+    if (name.isEmpty() || extensions.isEmpty() ||
+        extensions.contains(file.suffix(), Qt::CaseInsensitive))
+        return name;
+    return file.completeBaseName() + QLatin1Char('.') + extensions.constFirst();
+}
+
+} // namespace
+
+FileChoice QtPlatform::choiceFrom(QFileDialog& dialog, const QString& filter) {
+    if (dialogStart) {
+        const DialogStart start = dialogStart();
+        if (!start.folder.isEmpty())
+            dialog.setDirectory(start.folder);
+        if (dialog.acceptMode() == QFileDialog::AcceptSave && !start.name.isEmpty())
+            dialog.selectFile(nameForFilter(start.name, filter));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString fullName = dialog.selectedFiles().constFirst();
     if (fullName.isEmpty())
         return {};
-    return {QFileInfo(fullName).absoluteFilePath(), QFileInfo(fullName).fileName()};
+    const FileChoice choice{QFileInfo(fullName).absoluteFilePath(), QFileInfo(fullName).fileName()};
+    if (fileChosen)
+        fileChosen(choice.fullName);
+    return choice;
 }
 
 FileChoice QtPlatform::openFileDialog(const QString& filter, int flags) {
@@ -158,9 +190,7 @@ FileChoice QtPlatform::openFileDialog(const QString& filter, int flags) {
     dialog.setFileMode((flags & DialogFileMustExist) ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
     dialog.setNameFilter(qtFilterFromDesign(filter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return choiceFrom(dialog.selectedFiles().constFirst());
+    return choiceFrom(dialog, filter);
 }
 
 FileChoice QtPlatform::saveFileDialog(const QString& filter, int flags) {
@@ -171,9 +201,7 @@ FileChoice QtPlatform::saveFileDialog(const QString& filter, int flags) {
     dialog.setNameFilter(qtFilterFromDesign(filter));
     if (!(flags & DialogOverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return choiceFrom(dialog.selectedFiles().constFirst());
+    return choiceFrom(dialog, filter);
 }
 
 void QtPlatform::endProgram() {

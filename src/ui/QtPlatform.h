@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFileDialog;
 class QWindow;
 
 // The real platform: QMessageBox, the system beep and Qt's file dialogs (Qt's own, so that they
@@ -40,6 +41,8 @@ public:
 
 private:
     void windowActivated(QWindow* window);
+    // Opens the dialog where dialogStart says, runs it and reports the file chosen.
+    FileChoice choiceFrom(QFileDialog& dialog, const QString& filter);
 
     QPointer<QWidget> lastForm_;
     QPointer<QWidget> mainWindow_;

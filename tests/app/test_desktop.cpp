@@ -240,7 +240,7 @@ private slots:
         };
         QCOMPARE(keys(w.mnuFileNew), QStringLiteral("Ctrl+N"));
         QCOMPARE(keys(w.mnuFileOpen), QStringLiteral("Ctrl+O"));
-        QCOMPARE(keys(w.mnuFileSaveAs), QStringLiteral("Ctrl+S Ctrl+Shift+S"));
+        QCOMPARE(keys(w.mnuFileSaveAs), QStringLiteral("Ctrl+Shift+S"));
         QCOMPARE(keys(w.mnuFileExit), QStringLiteral("Ctrl+Q"));
         QCOMPARE(w.mnuFileNew->text(), QStringLiteral("&Nuovo file"));
         QCOMPARE(w.mnuFileOpen->text(), QStringLiteral("&Apri file ..."));

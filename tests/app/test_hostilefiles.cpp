@@ -87,8 +87,7 @@ private slots:
                  QStringLiteral("Impossibile salvare il file ") + target + ".");
         QCOMPARE(f.platform.boxes[0].icon, MsgIcon::Warning);
         QCOMPARE(readAll(target), old);
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("old.in")});
+        QCOMPARE(f.files(), QStringList{QStringLiteral("old.in")});
         QCOMPARE(w.windowTitle(), QStringLiteral("Velkaro"));
         QVERIFY(listEmpty(w));
         QVERIFY(w.documentModified);

@@ -364,7 +364,7 @@ private slots:
         f.platform.files << QString() << QString();
         f.app->form1().mnuViewExportCsv->trigger();
         f.app->form1().mnuViewExportImage->trigger();
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(f.files(), QStringList());
         QVERIFY(f.platform.boxes.isEmpty());
         QVERIFY(f.platform.unexpected.isEmpty());
     }

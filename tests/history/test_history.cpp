@@ -2,6 +2,7 @@
 #include "editors/Form4.h"
 #include "editors/Form5.h"
 #include "files/PinFile.h"
+#include "history/DocumentFile.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
 #include "mainwindow/Form1.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
@@ -256,22 +258,88 @@ private slots:
         QCOMPARE(f.app->store().pin(2).pointCount, int16_t(0));
     }
 
-    void newAndOpenStartAFreshHistorySaveAsKeepsIt() {
+    // New and Open are steps of their own, after the steps before them; Save As is none.
+    void newAndOpenAreStepsSaveAsKeepsTheHistory() {
         AppFixture f;
         Form1& w = f.app->form1();
         EditMenu& edit = f.app->editMenu();
         w.mnuGestAddDPin[1]->trigger();
         f.platform.files << f.path(QStringLiteral("kept.in"));
         w.mnuFileSaveAs->trigger();
-        QVERIFY(edit.history.canUndo());
+        QCOMPARE(edit.history.size(), size_t(1));
         w.mnuFileNew->trigger();
-        QVERIFY(!edit.history.canUndo());
-        QVERIFY(!edit.mnuEditUndo->isEnabled());
-        QCOMPARE(edit.mnuEditUndo->text(), QStringLiteral("&Annulla"));
+        QCOMPARE(edit.history.size(), size_t(2));
+        QCOMPARE(edit.mnuEditUndo->text(), QStringLiteral("&Annulla nuovo file"));
         w.mnuGestAddDPin[1]->trigger();
         f.platform.answers << AnswerYes;
         loadDocument(f);
-        QVERIFY(!edit.history.canUndo());
+        QCOMPARE(edit.mnuEditUndo->text(), QStringLiteral("&Annulla apertura"));
+        // New on an empty, unchanged document changes nothing and is no step.
+        AppFixture g;
+        g.app->form1().mnuFileNew->trigger();
+        QVERIFY(!g.app->editMenu().history.canUndo());
+    }
+
+    // Undoing New, an Open cancelled at its dialog, or a recent entry brings back the whole
+    // document as it was shown, and the steps before it; redoing makes the reset again.
+    void undoOfAReset_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("new") << 0 << QStringLiteral("&Annulla nuovo file");
+        QTest::newRow("open cancelled") << 1 << QStringLiteral("&Annulla apertura");
+        QTest::newRow("recent entry") << 2 << QStringLiteral("&Annulla apertura");
+    }
+    void undoOfAReset() {
+        QFETCH(int, command);
+        QFETCH(QString, undo);
+        AppFixture f;
+        loadDocument(f);
+        Form1& w = f.app->form1();
+        Form2& form2 = f.app->form2();
+        EditMenu& edit = f.app->editMenu();
+        w.mnuGestAddDPin[13]->trigger();
+        form2.Option1[Ascending]->click();
+        form2.Check1[13]->setChecked(true);
+        w.ZoomIn_Click();
+        w.HScroll1->setValue(w.HScroll1->value() + 3 * w.HScroll1->singleStep());
+        const auto shown = [&] {
+            return QStringList{w.windowTitle(), QString::number(w.documentModified),
+                               QString::number(form2.orderMode()),
+                               QStringLiteral("%1-%2 %3/%4")
+                                   .arg(w.viewFrom)
+                                   .arg(w.viewTo)
+                                   .arg(w.HScroll1->value())
+                                   .arg(w.HScroll1->maximum()),
+                               f.app->documentFile().fileName};
+        };
+        const Seen before = seen(f);
+        const QStringList beforeShown = shown();
+        f.platform.answers << AnswerYes;
+        if (command == 0) {
+            w.mnuFileNew->trigger();
+        } else if (command == 1) {
+            f.platform.files << QString();
+            w.mnuFileOpen->trigger();
+        } else {
+            w.mnuFileOld[0]->trigger();
+        }
+        const Seen after = seen(f);
+        const QStringList afterShown = shown();
+        QVERIFY(!(after == before));
+        QCOMPARE(edit.mnuEditUndo->text(), undo);
+
+        edit.mnuEditUndo->trigger();
+        QVERIFY(seen(f) == before);
+        QCOMPARE(shown(), beforeShown);
+        QCOMPARE(edit.mnuEditRedo->text(), QStringLiteral("&Ripeti") + undo.mid(8));
+        QCOMPARE(edit.mnuEditUndo->text(), QStringLiteral("&Annulla creazione PIN B5"));
+        edit.mnuEditUndo->trigger();
+        QCOMPARE(f.app->store().pin(13).pointCount, int16_t(0));
+        edit.mnuEditRedo->trigger();
+        edit.mnuEditRedo->trigger();
+        QVERIFY(seen(f) == after);
+        QCOMPARE(shown(), afterShown);
+        QVERIFY(f.platform.unexpected.isEmpty());
     }
 
     // An adding editor left open on a pin that an undo removed adds nothing and says so.
@@ -396,11 +464,14 @@ private slots:
         QCOMPARE(f.platform.boxes.size(), 1);
         QCOMPARE(f.platform.boxes[0].icon, MsgIcon::Question);
         QCOMPARE(f.platform.boxes[0].buttons, MsgButtons::YesNo);
-        QVERIFY(!QFile::exists(f.path(RecoveryFileName)));
+        // Taken back, the document stays kept until it is saved; declined, it is gone.
+        QCOMPARE(QFile::exists(f.path(RecoveryFileName)), answer == AnswerYes);
         Form1& w = f.app->form1();
         if (answer == AnswerYes) {
             QCOMPARE(seen(f).document, document);
-            QCOMPARE(w.windowTitle(), QStringLiteral("Velkaro (documento recuperato)"));
+            QCOMPARE(w.windowTitle(), QStringLiteral("Velkaro (") +
+                                          f.path(QStringLiteral("doc.in")) +
+                                          QStringLiteral(") (documento recuperato)"));
             QVERIFY(w.documentModified);
             QVERIFY(f.app->form2().Check1[0]->isChecked());
         } else {

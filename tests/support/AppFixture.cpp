@@ -5,6 +5,8 @@
 
 AppFixture::AppFixture(const QByteArray* velkaroDat) : previousDirectory_(QDir::currentPath()) {
     QDir::setCurrent(dir.path());
+    // Documents kept when the start directory takes none stay inside the fixture too.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(path(QStringLiteral("state"))));
     if (velkaroDat)
         writeFile(QStringLiteral("Velkaro.dat"), *velkaroDat);
     app = std::make_unique<Application>(platform);
@@ -21,6 +23,12 @@ QString AppFixture::writeFile(const QString& name, const QByteArray& bytes) cons
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     return p;
+}
+
+QStringList AppFixture::files() const {
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    names.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".lock")); });
+    return names;
 }
 
 QString fixture(const QString& name) {

@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
-// The whole application, built in a fresh temporary current directory with a scripted platform.
+// The whole application, built in a fresh temporary current directory with a scripted platform;
+// the user's state directory is "state" inside it.
 // The previous current directory comes back when the fixture goes.
 class AppFixture {
 public:
@@ -24,6 +26,9 @@ public:
 
     // A path inside the temporary directory.
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The files in the temporary directory, hidden ones too, but for the lock a running program
+    // holds on its recovery file.
+    QStringList files() const;
     // Writes a file inside the temporary directory and returns its path.
     QString writeFile(const QString& name, const QByteArray& bytes) const;
 

@@ -23,6 +23,8 @@ int16_t ScriptedPlatform::messageBoxWithDetails(const QString& text, const QStri
 static FileChoice scriptedChoice(ScriptedPlatform& p, const QString& filter, int flags) {
     p.dialogFilters << filter;
     p.dialogFlags << flags;
+    const DialogStart start = p.dialogStart ? p.dialogStart() : DialogStart{};
+    p.dialogStarts << start.folder + QLatin1Char('|') + start.name;
     if (p.files.isEmpty()) {
         p.unexpected << QStringLiteral("file dialog: ") + filter;
         return {};
@@ -30,6 +32,8 @@ static FileChoice scriptedChoice(ScriptedPlatform& p, const QString& filter, int
     const QString name = p.files.dequeue();
     if (name.isEmpty())
         return {};
+    if (p.fileChosen)
+        p.fileChosen(name);
     return {name, QFileInfo(name).fileName()};
 }
 
@@ -98,6 +102,7 @@ void ScriptedPlatform::clearRecord() {
     boxes.clear();
     dialogFilters.clear();
     dialogFlags.clear();
+    dialogStarts.clear();
     optionDialogs.clear();
     textDialogs.clear();
     unexpected.clear();

@@ -42,6 +42,8 @@ public:
 
     QList<Box> boxes;
     QStringList dialogFilters;
+    // Where each file dialog opened: "folder|proposed name".
+    QStringList dialogStarts;
     QList<int> dialogFlags;
     // Each option dialog as "title|label|option/option/...|preset".
     QStringList optionDialogs;

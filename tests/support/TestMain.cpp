@@ -1,6 +1,8 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 std::vector<std::function<std::unique_ptr<QObject>()>>& registeredTests() {
@@ -35,6 +37,9 @@ static bool hasAny(const QObject& test, const QStringList& names) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // No test reaches the user's own state directory, where kept documents wait.
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     const QStringList names = namedFunctions(argc, argv);
     int failed = 0;
     for (const auto& factory : registeredTests()) {
