@@ -6,9 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStringList>
+#include <QTextEdit>
 #include <QWindow>
 
 QString qtFilterFromDesign(const QString& filter) {
@@ -20,6 +23,54 @@ QString qtFilterFromDesign(const QString& filter) {
         entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+// Lines of a box's details that show without scrolling.
+constexpr int DetailLines = 20;
+
+// Lets a box with details grow with its user, fits the details to DetailLines lines, and leaves
+// Return to the box's default button even after the details button was pressed.
+class DetailsFit : public QObject {
+public:
+    explicit DetailsFit(QMessageBox& box) : QObject(&box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The box fixes its size each time it lays itself out; undo that so it can be resized.
+        if (watched == &box_ && (event->type() == QEvent::LayoutRequest ||
+                                 event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            QMetaObject::invokeMethod(this, &DetailsFit::release, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void release() {
+        if (QLayout* layout = box_.layout())
+            layout->setSizeConstraint(QLayout::SetNoConstraint);
+        box_.setMinimumSize(0, 0);
+        box_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        box_.setSizeGripEnabled(true);
+    }
+
+    QMessageBox& box_;
+};
+
+} // namespace
+
+void QtPlatform::fitDetails(QMessageBox& box) {
+    if (auto* text = box.findChild<QTextEdit*>()) {
+        const int frame = 2 * text->frameWidth() + 2 * int(text->document()->documentMargin());
+        text->setMinimumHeight(text->fontMetrics().lineSpacing() * DetailLines + frame);
+        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    // The details button is the one button that answers nothing.
+    for (QAbstractButton* button : box.buttons())
+        if (box.standardButton(button) == QMessageBox::NoButton)
+            if (auto* push = qobject_cast<QPushButton*>(button))
+                push->setAutoDefault(false);
+    box.installEventFilter(new DetailsFit(box));
 }
 
 QtPlatform::QtPlatform() {
@@ -81,8 +132,10 @@ int16_t QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon 
         box.setDefaultButton(QMessageBox::Ok);
         break;
     }
-    if (!details_.isEmpty())
+    if (!details_.isEmpty()) {
         box.setDetailedText(QString(details_).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        fitDetails(box);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes:
         return AnswerYes;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMessageBox;
 class QWindow;
 
 // The real platform: QMessageBox, the system beep and Qt's file dialogs (Qt's own, so that they
@@ -39,6 +40,8 @@ public:
 
 private:
     void windowActivated(QWindow* window);
+    // A box with details: resizable, its details DetailLines high, Return for its default button.
+    static void fitDetails(QMessageBox& box);
 
     QPointer<QWidget> lastForm_;
     QPointer<QWidget> mainWindow_;
