@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLayout>
 #include <QMessageBox>
@@ -52,6 +53,28 @@ private:
         box_.setMinimumSize(0, 0);
         box_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         box_.setSizeGripEnabled(true);
+        growDetails();
+    }
+
+    // The height a grown box gains goes to the details, not to the rows of its message.
+    void growDetails() {
+        auto* grid = qobject_cast<QGridLayout*>(box_.layout());
+        QWidget* details = box_.findChild<QTextEdit*>();
+        if (!grid || !details)
+            return;
+        // The box gives its details a fixed height.
+        if (details->maximumHeight() != QWIDGETSIZE_MAX)
+            details->setMaximumHeight(QWIDGETSIZE_MAX);
+        while (details->parentWidget() && details->parentWidget() != &box_)
+            details = details->parentWidget();
+        const int index = grid->indexOf(details);
+        if (index < 0)
+            return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        // Setting it again would ask for another layout, and so another call here.
+        if (grid->rowStretch(row) != 1)
+            grid->setRowStretch(row, 1);
     }
 
     QMessageBox& box_;

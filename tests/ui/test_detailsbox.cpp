@@ -83,7 +83,8 @@ private slots:
             QTRY_VERIFY(box.maximumHeight() > before.height());
             box.resize(before + QSize(200, 300));
             QTRY_COMPARE(box.size(), before + QSize(200, 300));
-            QVERIFY(text->height() > 20 * text->fontMetrics().lineSpacing() + 200);
+            // The box lays itself out again once the resize has been handled.
+            QTRY_VERIFY(text->height() > 20 * text->fontMetrics().lineSpacing() + 200);
         });
     }
 };
