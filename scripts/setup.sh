@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev libbenchmark-dev xvfb xauth
           clang-format qt6-translations-l10n xdotool appstream desktop-file-utils shared-mime-info
           x11-utils clang libclang-rt-dev)
+packages+=(qt6-svg-dev) # the picture export's SVG writer
 packages+=(gtkwave) # vcd2fst and fst2vcd: an independent reader of the value change dumps
 missing=()
 for p in "${packages[@]}"; do

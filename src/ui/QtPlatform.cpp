@@ -1,16 +1,22 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QButtonGroup>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTextEdit>
 #include <QWindow>
@@ -190,6 +196,42 @@ int QtPlatform::chooseOption(const QString& title, const QString& label, const Q
     const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), title, label,
                                                  options, preset, false, &ok);
     return ok ? int(options.indexOf(chosen)) : -1;
+}
+
+Platform::OptionAndNumber QtPlatform::chooseOptionAndNumber(const QString& title,
+                                                            const QString& label,
+                                                            const QStringList& options, int preset,
+                                                            const QString& numberLabel, int number,
+                                                            int min, int max) {
+    QDialog dialog(ownerWindow());
+    dialog.setObjectName(QStringLiteral("optionAndNumber"));
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(label, &dialog));
+    auto* group = new QButtonGroup(&dialog);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        auto* option = new QRadioButton(options[i], &dialog);
+        group->addButton(option, int(i));
+        layout->addWidget(option);
+    }
+    if (QAbstractButton* chosen = group->button(preset))
+        chosen->setChecked(true);
+    auto* numberRow = new QHBoxLayout;
+    auto* numberCaption = new QLabel(numberLabel, &dialog);
+    auto* spin = new QSpinBox(&dialog);
+    spin->setRange(min, max);
+    spin->setValue(number);
+    numberCaption->setBuddy(spin);
+    numberRow->addWidget(numberCaption);
+    numberRow->addWidget(spin, 1);
+    layout->addLayout(numberRow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return {-1, number};
+    return {group->checkedId(), spin->value()};
 }
 
 void QtPlatform::beep() {

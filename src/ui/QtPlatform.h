@@ -30,6 +30,10 @@ public:
                                   MsgIcon icon, const QString& title = AppTitle) override;
     int chooseOption(const QString& title, const QString& label, const QStringList& options,
                      int preset) override;
+    OptionAndNumber chooseOptionAndNumber(const QString& title, const QString& label,
+                                          const QStringList& options, int preset,
+                                          const QString& numberLabel, int number, int min,
+                                          int max) override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override;

@@ -53,6 +53,16 @@ int ScriptedPlatform::chooseOption(const QString& title, const QString& label,
     return choices.dequeue();
 }
 
+Platform::OptionAndNumber
+ScriptedPlatform::chooseOptionAndNumber(const QString& title, const QString& label,
+                                        const QStringList& options, int preset,
+                                        const QString& numberLabel, int number, int, int) {
+    const int option = chooseOption(title, label, options, preset);
+    optionDialogs.last() +=
+        QLatin1Char('|') + numberLabel + QLatin1Char('|') + QString::number(number);
+    return {option, numbers.isEmpty() ? number : numbers.dequeue()};
+}
+
 namespace {
 
 class ScriptedProgress : public Progress {

@@ -25,6 +25,12 @@ public:
                                   MsgIcon icon, const QString& title = AppTitle) override;
     int chooseOption(const QString& title, const QString& label, const QStringList& options,
                      int preset) override;
+    // Recorded in optionDialogs with "|numberLabel|number" added; answered from `choices`
+    // and `numbers` (no number queued: the one offered).
+    OptionAndNumber chooseOptionAndNumber(const QString& title, const QString& label,
+                                          const QStringList& options, int preset,
+                                          const QString& numberLabel, int number, int min,
+                                          int max) override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override { ++ends; }
@@ -36,6 +42,8 @@ public:
     QQueue<QString> files;
     // Indices the next option dialogs return; -1 is a cancel.
     QQueue<int> choices;
+    // Numbers the next option dialogs with a number field return.
+    QQueue<int> numbers;
 
     QList<Box> boxes;
     QStringList dialogFilters;
