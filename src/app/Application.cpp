@@ -3,6 +3,7 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
+#include "help/HelpMenu.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
 #include "mainwindow/Form1.h"
@@ -55,6 +56,7 @@ Application::Application(Platform& platform)
             writeRecovery(*store_, form1_->startDirectory);
     };
     offerRecovery(*form1_, platform_);
+    helpMenu_ = std::make_unique<HelpMenu>(*form1_, platform_);
 }
 
 Application::~Application() = default;

@@ -8,6 +8,7 @@ class Form3;
 class Form4;
 class Form5;
 class EditMenu;
+class HelpMenu;
 class FormActivation;
 class EscapeCloses;
 class Platform;
@@ -31,6 +32,7 @@ public:
     Form4& form4() { return *form4_; }
     Form5& form5() { return *form5_; }
     EditMenu& editMenu() { return *editMenu_; }
+    HelpMenu& helpMenu() { return *helpMenu_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
@@ -53,4 +55,5 @@ private:
     std::unique_ptr<Form5> form5_;
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<EditMenu> editMenu_;
+    std::unique_ptr<HelpMenu> helpMenu_; // made last: its menu stays the last one
 };

@@ -296,7 +296,8 @@ private slots:
         AppFixture f;
         Form1& w = f.app->form1();
         QCOMPARE(w.mnuSig->menuAction(), w.menuBar()->actions().at(2));
-        QCOMPARE(w.mnuView->menuAction(), w.menuBar()->actions().last());
+        const QList<QAction*> bar = w.menuBar()->actions();
+        QVERIFY(bar.indexOf(w.mnuView->menuAction()) > bar.indexOf(w.mnuSig->menuAction()));
         QCOMPARE(w.mnuView->title(), QStringLiteral("&Visualizza"));
         QStringList captions;
         for (const QAction* a : w.mnuView->actions())
