@@ -4,6 +4,7 @@
 #include "editors/Form4.h"
 #include "editors/Form5.h"
 #include "help/HelpMenu.h"
+#include "hint/HiddenPinHint.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
 #include "mainwindow/Form1.h"
@@ -56,6 +57,7 @@ Application::Application(Platform& platform)
             writeRecovery(*store_, form1_->startDirectory);
     };
     offerRecovery(*form1_, platform_);
+    hiddenPinHint_ = std::make_unique<HiddenPinHint>(*form1_, *form2_, *editMenu_);
     helpMenu_ = std::make_unique<HelpMenu>(*form1_, platform_);
 }
 

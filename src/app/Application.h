@@ -9,6 +9,7 @@ class Form4;
 class Form5;
 class EditMenu;
 class HelpMenu;
+class HiddenPinHint;
 class FormActivation;
 class EscapeCloses;
 class Platform;
@@ -33,6 +34,7 @@ public:
     Form5& form5() { return *form5_; }
     EditMenu& editMenu() { return *editMenu_; }
     HelpMenu& helpMenu() { return *helpMenu_; }
+    HiddenPinHint& hiddenPinHint() { return *hiddenPinHint_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
@@ -55,5 +57,6 @@ private:
     std::unique_ptr<Form5> form5_;
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<EditMenu> editMenu_;
+    std::unique_ptr<HiddenPinHint> hiddenPinHint_;
     std::unique_ptr<HelpMenu> helpMenu_; // made last: its menu stays the last one
 };
