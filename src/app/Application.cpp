@@ -3,6 +3,7 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
+#include "editors/Form5Browsing.h"
 #include "help/HelpMenu.h"
 #include "hint/HiddenPinHint.h"
 #include "history/EditMenu.h"
@@ -58,6 +59,7 @@ Application::Application(Platform& platform)
     };
     offerRecovery(*form1_, platform_);
     hiddenPinHint_ = std::make_unique<HiddenPinHint>(*form1_, *form2_, *editMenu_);
+    new Form5Browsing(*form5_); // owned by the dialog
     helpMenu_ = std::make_unique<HelpMenu>(*form1_, platform_);
 }
 
