@@ -8,6 +8,7 @@
 #include "hint/HiddenPinHint.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
+#include "keyboard/TraceFocus.h"
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
@@ -59,6 +60,7 @@ Application::Application(Platform& platform)
     };
     offerRecovery(*form1_, platform_);
     hiddenPinHint_ = std::make_unique<HiddenPinHint>(*form1_, *form2_, *editMenu_);
+    traceFocus_ = std::make_unique<TraceFocus>(*form1_);
     new Form5Browsing(*form5_); // owned by the dialog
     helpMenu_ = std::make_unique<HelpMenu>(*form1_, platform_);
 }

@@ -10,6 +10,7 @@ class Form5;
 class EditMenu;
 class HelpMenu;
 class HiddenPinHint;
+class TraceFocus;
 class FormActivation;
 class EscapeCloses;
 class Platform;
@@ -58,5 +59,6 @@ private:
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<EditMenu> editMenu_;
     std::unique_ptr<HiddenPinHint> hiddenPinHint_;
+    std::unique_ptr<TraceFocus> traceFocus_;
     std::unique_ptr<HelpMenu> helpMenu_; // made last: its menu stays the last one
 };

@@ -43,15 +43,15 @@ void Form1::createViewMenu() {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    mnuViewAll = item("mnuViewAll", QStringLiteral("Mostra tutto"), &Form1::mnuViewAll_Click);
+    mnuViewAll = item("mnuViewAll", QStringLiteral("&Mostra tutto"), &Form1::mnuViewAll_Click);
     mnuViewAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     mnuViewSpaceBar = mnuView->addSeparator();
     mnuViewSpaceBar->setObjectName(QStringLiteral("mnuViewSpaceBar"));
-    mnuViewExportVcd = item("mnuViewExportVcd", QStringLiteral("Esporta VCD ..."),
+    mnuViewExportVcd = item("mnuViewExportVcd", QStringLiteral("Esporta &VCD ..."),
                             &Form1::mnuViewExportVcd_Click);
-    mnuViewExportCsv = item("mnuViewExportCsv", QStringLiteral("Esporta CSV ..."),
+    mnuViewExportCsv = item("mnuViewExportCsv", QStringLiteral("Esporta &CSV ..."),
                             &Form1::mnuViewExportCsv_Click);
-    mnuViewExportImage = item("mnuViewExportImage", QStringLiteral("Esporta immagine ..."),
+    mnuViewExportImage = item("mnuViewExportImage", QStringLiteral("Esporta &immagine ..."),
                               &Form1::mnuViewExportImage_Click);
 }
 

@@ -302,10 +302,10 @@ private slots:
         QStringList captions;
         for (const QAction* a : w.mnuView->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions,
-                 QStringList({QStringLiteral("Mostra tutto"), QStringLiteral("-"),
-                              QStringLiteral("Esporta VCD ..."), QStringLiteral("Esporta CSV ..."),
-                              QStringLiteral("Esporta immagine ...")}));
+        QCOMPARE(captions, QStringList({QStringLiteral("&Mostra tutto"), QStringLiteral("-"),
+                                        QStringLiteral("Esporta &VCD ..."),
+                                        QStringLiteral("Esporta &CSV ..."),
+                                        QStringLiteral("Esporta &immagine ...")}));
     }
 
     void vcdExportAsksTheTimescaleThenTheFile() {
