@@ -5,6 +5,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libx11-de
           clang-format qt6-translations-l10n xdotool appstream desktop-file-utils shared-mime-info
           x11-utils clang libclang-rt-dev)
 packages+=(lintian dpkg-dev) # the Debian package: dpkg-shlibdeps for its dependencies, and its checks
+packages+=(qt6-svg-dev) # the picture export's SVG writer
 packages+=(gtkwave) # vcd2fst and fst2vcd: an independent reader of the value change dumps
 missing=()
 for p in "${packages[@]}"; do

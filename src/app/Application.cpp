@@ -7,11 +7,15 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
+#include "editors/Form5Browsing.h"
 #include "generate/GenerateMenu.h"
+#include "help/HelpMenu.h"
+#include "hint/HiddenPinHint.h"
 #include "history/DocumentFile.h"
 #include "history/EditMenu.h"
 #include "history/Recovery.h"
 #include "importvcd/VcdImportMenu.h"
+#include "keyboard/TraceFocus.h"
 #include "mainwindow/Form1.h"
 #include "measure/MeasureTool.h"
 #include "pinconfig/Form2.h"
@@ -91,6 +95,10 @@ Application::Application(Platform& platform, EndSignals* endSignals)
     // Heard from the start: the offer of a kept document is itself a time to end safely.
     if (endSignals)
         connect(endSignals, &EndSignals::received, this, &Application::endBySignal);
+    hiddenPinHint_ = std::make_unique<HiddenPinHint>(*form1_, *form2_, *editMenu_);
+    traceFocus_ = std::make_unique<TraceFocus>(*form1_);
+    new Form5Browsing(*form5_); // owned by the dialog
+    helpMenu_ = std::make_unique<HelpMenu>(*form1_, platform_);
     recovery_->start();
 }
 

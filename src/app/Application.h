@@ -13,9 +13,12 @@ class DocumentFile;
 class EditMenu;
 class EndSignals;
 class GenerateMenu;
+class HelpMenu;
+class HiddenPinHint;
 class MeasureTool;
 class PortPanel;
 class TraceEditing;
+class TraceFocus;
 class FormActivation;
 class EscapeCloses;
 class Platform;
@@ -52,6 +55,8 @@ public:
     CompareView& compareView() { return *compareView_; }
     DocumentFile& documentFile() { return *documentFile_; }
     Recovery& recovery() { return *recovery_; }
+    HelpMenu& helpMenu() { return *helpMenu_; }
+    HiddenPinHint& hiddenPinHint() { return *hiddenPinHint_; }
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
@@ -87,4 +92,7 @@ private:
     std::unique_ptr<DocumentFile> documentFile_;
     std::unique_ptr<Recovery> recovery_;
     bool endingBySignal_ = false;
+    std::unique_ptr<HiddenPinHint> hiddenPinHint_;
+    std::unique_ptr<TraceFocus> traceFocus_;
+    std::unique_ptr<HelpMenu> helpMenu_; // made last: its menu stays the last one
 };

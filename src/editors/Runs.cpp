@@ -19,8 +19,9 @@ std::optional<QString> digitString(const QString& valuesText) {
     QString bits;
     int32_t N = *number;
     do {
-        // The remainder keeps the sign of N, as the division truncates: a negative number
-        // gives a character that is no digit, and the run ends there.
+        // The remainder keeps the sign of N, as the division truncates, and the loop stops after
+        // one digit when N is not positive: an odd negative number gives a character that is no
+        // digit, so the run is empty; an even one gives the single bit 0.
         bits += QChar(char16_t(u'0' + N % 2));
         N /= 2;
     } while (N > 0);

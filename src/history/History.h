@@ -82,6 +82,8 @@ public:
     void clear();
 
     size_t size() const { return steps_.size(); }
+    // The step undo would take back, or nullptr.
+    const Step* lastStep() const { return next_ > 0 ? &steps_[next_ - 1] : nullptr; }
     size_t bytes() const { return bytes_; }
     // True while the pin is absent because an undo or a redo removed it: an editor still open on
     // it must not bring it back.

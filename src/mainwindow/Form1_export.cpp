@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 
 #include "export/Export.h"
+#include "export/Picture.h"
 #include "measure/TimeUnit.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
@@ -10,12 +11,12 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <algorithm>
 #include <vector>
 
@@ -23,9 +24,17 @@ namespace {
 
 const QString VcdFilter = QStringLiteral("File VCD|*.vcd");
 const QString CsvFilter = QStringLiteral("File CSV|*.csv");
-const QString ImageFilter = QStringLiteral("Immagine PNG|*.png");
+const QString ImageFilter = QStringLiteral("Immagine PNG|*.png|Immagine SVG|*.svg");
 // As "&Salva con nome ...": ask before overwriting, the directory must exist.
 constexpr int ExportFlags = DialogOverwritePrompt | DialogPathMustExist;
+
+// Writes an export, with the warning of a failed save.
+void writeOrWarn(Platform& platform, const QString& fileName, const QByteArray& bytes) {
+    if (!writeExportFile(fileName, bytes))
+        platform.messageBox(QStringLiteral("Impossibile salvare il file ") + fileName +
+                                QStringLiteral("."),
+                            MsgButtons::Ok, MsgIcon::Warning);
+}
 
 } // namespace
 
@@ -38,15 +47,15 @@ void Form1::createViewMenu() {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    mnuViewAll = item("mnuViewAll", QStringLiteral("Mostra tutto"), &Form1::mnuViewAll_Click);
+    mnuViewAll = item("mnuViewAll", QStringLiteral("&Mostra tutto"), &Form1::mnuViewAll_Click);
     mnuViewAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     mnuViewSpaceBar = mnuView->addSeparator();
     mnuViewSpaceBar->setObjectName(QStringLiteral("mnuViewSpaceBar"));
-    mnuViewExportVcd =
-        item("mnuViewExportVcd", QStringLiteral("Esporta VCD ..."), &Form1::mnuViewExportVcd_Click);
-    mnuViewExportCsv =
-        item("mnuViewExportCsv", QStringLiteral("Esporta CSV ..."), &Form1::mnuViewExportCsv_Click);
-    mnuViewExportImage = item("mnuViewExportImage", QStringLiteral("Esporta immagine ..."),
+    mnuViewExportVcd = item("mnuViewExportVcd", QStringLiteral("Esporta &VCD ..."),
+                            &Form1::mnuViewExportVcd_Click);
+    mnuViewExportCsv = item("mnuViewExportCsv", QStringLiteral("Esporta &CSV ..."),
+                            &Form1::mnuViewExportCsv_Click);
+    mnuViewExportImage = item("mnuViewExportImage", QStringLiteral("Esporta &immagine ..."),
                               &Form1::mnuViewExportImage_Click);
 }
 
@@ -68,10 +77,7 @@ void Form1::saveExport(const QString& filter, const QByteArray& bytes) {
     QString N = choice.fullName;
     if (QFileInfo(N).suffix().isEmpty())
         N += filter.mid(filter.lastIndexOf(QLatin1Char('*')) + 1);
-    if (!writeExportFile(N, bytes))
-        platform_.messageBox(QStringLiteral("Impossibile salvare il file ") + N +
-                                 QStringLiteral("."),
-                             MsgButtons::Ok, MsgIcon::Warning);
+    writeOrWarn(platform_, N, bytes);
 }
 
 void Form1::mnuViewExportVcd_Click() {
@@ -105,11 +111,34 @@ void Form1::mnuViewExportCsv_Click() {
 }
 
 void Form1::mnuViewExportImage_Click() {
-    // The view as it is on the screen, taken before the dialog covers it.
-    const QImage image = surface->grab().toImage();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    saveExport(ImageFilter, bytes);
+    // A picture of the document rather than of the window: the ruler with its times and every
+    // drawn pin's row, over the window shown or the whole document, as wide as asked.
+    const Platform::OptionAndNumber choice = platform_.chooseOptionAndNumber(
+        QStringLiteral("Esporta immagine"), QStringLiteral("Tempi da mostrare:"),
+        {QStringLiteral("La finestra visibile (") + formatPlain(viewFrom) + QStringLiteral(" … ") +
+             formatPlain(viewTo) + QLatin1Char(')'),
+         QStringLiteral("Tutto il documento")},
+        0, QStringLiteral("Larghezza in pixel:"),
+        std::clamp(surface->innerWidth(), MinPictureWidth, MaxPictureWidth), MinPictureWidth,
+        MaxPictureWidth);
+    if (choice.option < 0)
+        return;
+    int32_t from = viewFrom, to = viewTo;
+    if (choice.option == 1)
+        documentWindow(store_, from, to);
+    std::array<PinDisplay, PinCount> pins;
+    for (size_t i = 0; i < pins.size(); ++i)
+        pins[i] = {form2_.Check1[i]->isEnabled(), form2_.Check1[i]->isChecked(),
+                   valueOfText(form2_.Text1[i]->text())};
+    const PictureLayout layout = pictureLayout(pins, from, to, choice.number);
+
+    const FileChoice file = platform_.saveFileDialog(ImageFilter, ExportFlags);
+    if (file.cancelled())
+        return;
+    // A name typed without an extension is a PNG picture.
+    QString N = file.fullName;
+    if (QFileInfo(N).suffix().isEmpty())
+        N += QStringLiteral(".png");
+    const bool svg = N.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    writeOrWarn(platform_, N, svg ? pictureSvg(store_, layout) : picturePng(store_, layout));
 }

@@ -2,7 +2,7 @@
 
 #include "ui/DrawingSurface.h"
 
-std::array<int16_t, PinCount> traceRows(const std::array<PinDisplay, PinCount>& pins) {
+std::array<int16_t, PinCount> traceRows(const std::array<PinDisplay, PinCount>& pins, int maxRows) {
     std::array<int16_t, PinCount> rows{};
     const auto drawn = [](const PinDisplay& p) { return p.present && p.visible; };
     for (size_t i = 0; i < pins.size(); ++i) {
@@ -12,7 +12,7 @@ std::array<int16_t, PinCount> traceRows(const std::array<PinDisplay, PinCount>& 
         for (const PinDisplay& k : pins)
             if (drawn(k) && k.order < pins[i].order)
                 ++r;
-        if (r <= MaxRows)
+        if (r <= maxRows)
             rows[i] = int16_t(r);
     }
     return rows;

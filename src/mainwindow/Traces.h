@@ -22,8 +22,9 @@ inline constexpr int RowPitch = 55;   // pixels between rows
 inline constexpr int LevelSwing = 25; // pixels from level 0 to level 1
 
 // The row of each pin, by PinIndex: 1 + the number of drawn pins with a smaller order number,
-// so equal numbers share a row; 0 for a pin not drawn (absent, hidden, or past row 15).
-std::array<int16_t, PinCount> traceRows(const std::array<PinDisplay, PinCount>& pins);
+// so equal numbers share a row; 0 for a pin not drawn (absent, hidden, or past row maxRows).
+std::array<int16_t, PinCount> traceRows(const std::array<PinDisplay, PinCount>& pins,
+                                        int maxRows = MaxRows);
 
 // Top of the label of a row, level with the high level of its trace.
 inline int labelTop(int16_t rulerY, int16_t row) {

@@ -79,6 +79,21 @@ public:
         (void)title, (void)labels, (void)texts;
         return false;
     }
+    // An option dialog that also asks for a whole number between `min` and `max` (`number`
+    // at first, under `numberLabel`). The option's index is -1 when the dialog was cancelled.
+    // Without a screen, cancelled.
+    struct OptionAndNumber {
+        int option = -1;
+        int number = 0;
+    };
+    virtual OptionAndNumber chooseOptionAndNumber(const QString& title, const QString& label,
+                                                  const QStringList& options, int preset,
+                                                  const QString& numberLabel, int number, int min,
+                                                  int max) {
+        (void)title, (void)label, (void)options, (void)preset, (void)numberLabel, (void)min,
+            (void)max;
+        return {-1, number};
+    }
     // `filter` is in the form "Name|*.a;*.b|Other|*.c".
     virtual FileChoice openFileDialog(const QString& filter, int flags) = 0;
     virtual FileChoice saveFileDialog(const QString& filter, int flags) = 0;

@@ -1,17 +1,26 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStringList>
+#include <QTextEdit>
 #include <QWindow>
 
 QString qtFilterFromDesign(const QString& filter) {
@@ -23,6 +32,76 @@ QString qtFilterFromDesign(const QString& filter) {
         entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+// Lines of a box's details that show without scrolling.
+constexpr int DetailLines = 20;
+
+// Lets a box with details grow with its user, fits the details to DetailLines lines, and leaves
+// Return to the box's default button even after the details button was pressed.
+class DetailsFit : public QObject {
+public:
+    explicit DetailsFit(QMessageBox& box) : QObject(&box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The box fixes its size each time it lays itself out; undo that so it can be resized.
+        if (watched == &box_ && (event->type() == QEvent::LayoutRequest ||
+                                 event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            QMetaObject::invokeMethod(this, &DetailsFit::release, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void release() {
+        if (QLayout* layout = box_.layout())
+            layout->setSizeConstraint(QLayout::SetNoConstraint);
+        box_.setMinimumSize(0, 0);
+        box_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        box_.setSizeGripEnabled(true);
+        growDetails();
+    }
+
+    // The height a grown box gains goes to the details, not to the rows of its message.
+    void growDetails() {
+        auto* grid = qobject_cast<QGridLayout*>(box_.layout());
+        QWidget* details = box_.findChild<QTextEdit*>();
+        if (!grid || !details)
+            return;
+        // The box gives its details a fixed height.
+        if (details->maximumHeight() != QWIDGETSIZE_MAX)
+            details->setMaximumHeight(QWIDGETSIZE_MAX);
+        while (details->parentWidget() && details->parentWidget() != &box_)
+            details = details->parentWidget();
+        const int index = grid->indexOf(details);
+        if (index < 0)
+            return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        // Setting it again would ask for another layout, and so another call here.
+        if (grid->rowStretch(row) != 1)
+            grid->setRowStretch(row, 1);
+    }
+
+    QMessageBox& box_;
+};
+
+} // namespace
+
+void QtPlatform::fitDetails(QMessageBox& box) {
+    if (auto* text = box.findChild<QTextEdit*>()) {
+        const int frame = 2 * text->frameWidth() + 2 * int(text->document()->documentMargin());
+        text->setMinimumHeight(text->fontMetrics().lineSpacing() * DetailLines + frame);
+        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    // The details button is the one button that answers nothing.
+    for (QAbstractButton* button : box.buttons())
+        if (box.standardButton(button) == QMessageBox::NoButton)
+            if (auto* push = qobject_cast<QPushButton*>(button))
+                push->setAutoDefault(false);
+    box.installEventFilter(new DetailsFit(box));
 }
 
 QtPlatform::QtPlatform() {
@@ -84,8 +163,10 @@ int16_t QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon 
         box.setDefaultButton(QMessageBox::Ok);
         break;
     }
-    if (!details_.isEmpty())
+    if (!details_.isEmpty()) {
         box.setDetailedText(QString(details_).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        fitDetails(box);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes:
         return AnswerYes;
@@ -139,6 +220,42 @@ bool QtPlatform::askTexts(const QString& title, const QStringList& labels, QStri
     for (const QLineEdit* field : fields)
         texts.append(field->text());
     return true;
+}
+
+Platform::OptionAndNumber QtPlatform::chooseOptionAndNumber(const QString& title,
+                                                            const QString& label,
+                                                            const QStringList& options, int preset,
+                                                            const QString& numberLabel, int number,
+                                                            int min, int max) {
+    QDialog dialog(ownerWindow());
+    dialog.setObjectName(QStringLiteral("optionAndNumber"));
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(label, &dialog));
+    auto* group = new QButtonGroup(&dialog);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        auto* option = new QRadioButton(options[i], &dialog);
+        group->addButton(option, int(i));
+        layout->addWidget(option);
+    }
+    if (QAbstractButton* chosen = group->button(preset))
+        chosen->setChecked(true);
+    auto* numberRow = new QHBoxLayout;
+    auto* numberCaption = new QLabel(numberLabel, &dialog);
+    auto* spin = new QSpinBox(&dialog);
+    spin->setRange(min, max);
+    spin->setValue(number);
+    numberCaption->setBuddy(spin);
+    numberRow->addWidget(numberCaption);
+    numberRow->addWidget(spin, 1);
+    layout->addLayout(numberRow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return {-1, number};
+    return {group->checkedId(), spin->value()};
 }
 
 void QtPlatform::beep() {

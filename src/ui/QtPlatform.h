@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QFileDialog;
+class QMessageBox;
 class QWindow;
 
 // The real platform: QMessageBox, the system beep and Qt's file dialogs (Qt's own, so that they
@@ -31,6 +32,10 @@ public:
     int chooseOption(const QString& title, const QString& label, const QStringList& options,
                      int preset) override;
     bool askTexts(const QString& title, const QStringList& labels, QStringList& texts) override;
+    OptionAndNumber chooseOptionAndNumber(const QString& title, const QString& label,
+                                          const QStringList& options, int preset,
+                                          const QString& numberLabel, int number, int min,
+                                          int max) override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override;
@@ -43,6 +48,8 @@ private:
     void windowActivated(QWindow* window);
     // Opens the dialog where dialogStart says, runs it and reports the file chosen.
     FileChoice choiceFrom(QFileDialog& dialog, const QString& filter);
+    // A box with details: resizable, its details DetailLines high, Return for its default button.
+    static void fitDetails(QMessageBox& box);
 
     QPointer<QWidget> lastForm_;
     QPointer<QWidget> mainWindow_;

@@ -55,6 +55,8 @@ private slots:
         row("d number after blanks", 1, "Text3=0;Text4=5;Text5=  d6", "0:0 5:1 10:1");
         row("D13", 1, "Text3=0;Text4=1;Text5=D13", "0:1 1:0 2:1 3:1");
         row("bare D", 1, "Text3=3;Text4=1;Text5=D", "3:0");
+        row("odd negative D adds nothing", 1, "Text3=3;Text4=1;Text5=D-3", "");
+        row("even negative D adds one 0", 1, "Text3=3;Text4=1;Text5=D-4", "3:0");
         row("no digits", 1, "Text3=3;Text4=1;Text5=x01", "");
         row("offsets past 16 bits", 1,
             "Text3=0;Text4=30000;Text5=0000000000000000000000000000000001",

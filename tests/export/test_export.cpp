@@ -1,5 +1,6 @@
 #include "export/Export.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Traces.h"
 #include "mainwindow/test_view_support.h"
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
@@ -13,9 +14,11 @@
 #include <QImage>
 #include <QMap>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -308,16 +311,18 @@ private slots:
         AppFixture f;
         Form1& w = f.app->form1();
         QCOMPARE(w.mnuSig->menuAction(), w.menuBar()->actions().at(2));
-        // Menus of other features may follow it, and their items may join it at its end.
-        QVERIFY(w.menuBar()->actions().indexOf(w.mnuView->menuAction()) > 2);
+        const QList<QAction*> bar = w.menuBar()->actions();
+        QVERIFY(bar.indexOf(w.mnuView->menuAction()) > bar.indexOf(w.mnuSig->menuAction()));
         QCOMPARE(w.mnuView->title(), QStringLiteral("&Visualizza"));
         QStringList captions;
         for (const QAction* a : w.mnuView->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions.mid(0, 5),
-                 QStringList({QStringLiteral("Mostra tutto"), QStringLiteral("-"),
-                              QStringLiteral("Esporta VCD ..."), QStringLiteral("Esporta CSV ..."),
-                              QStringLiteral("Esporta immagine ...")}));
+        // Items of other features may join the menu after its own.
+        QCOMPARE(
+            captions.mid(0, 5),
+            QStringList({QStringLiteral("&Mostra tutto"), QStringLiteral("-"),
+                         QStringLiteral("Esporta &VCD ..."), QStringLiteral("Esporta &CSV ..."),
+                         QStringLiteral("Esporta &immagine ...")}));
     }
 
     void vcdExportAsksTheTimescaleThenTheFile() {
@@ -363,7 +368,12 @@ private slots:
         QVERIFY(f.platform.dialogFilters.isEmpty());
         f.platform.files << QString() << QString();
         f.app->form1().mnuViewExportCsv->trigger();
+        // The picture: cancelled in its own dialog, then in the file dialog.
+        f.platform.choices << -1 << 0;
         f.app->form1().mnuViewExportImage->trigger();
+        QCOMPARE(f.platform.dialogFilters.size(), 1);
+        f.app->form1().mnuViewExportImage->trigger();
+        QCOMPARE(f.platform.dialogFilters.size(), 2);
         QCOMPARE(f.files(), QStringList());
         QVERIFY(f.platform.boxes.isEmpty());
         QVERIFY(f.platform.unexpected.isEmpty());
@@ -398,24 +408,66 @@ private slots:
         QCOMPARE(f.platform.dialogFilters, QStringList(QStringLiteral("File CSV|*.csv")));
     }
 
-    // The view as on the screen: its size, and a trace where the view draws it.
-    void imageOfTheView() {
+    // A picture of the document, not of the window: every visible row, also those the window
+    // has no room for, over the window shown or the whole document, as wide as asked; PNG or
+    // SVG by the name given.
+    void pictureOfTheDocument() {
         AppFixture f;
         Form1& w = f.app->form1();
-        putPin(*f.app, PA0, Output, {{0, 1}}, true, QStringLiteral("1"));
+        for (int i = 0; i < 18; ++i)
+            putPin(*f.app, i, Output, {{0, 0}, {10000, 1}, {20000, 0}}, true,
+                   QString::number(i + 1));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(!w.surface->redrawPending());
-        f.platform.files << f.path(QStringLiteral("view.png"));
+        f.platform.choices << 0 << 1;
+        f.platform.numbers << w.surface->innerWidth() << 1200;
+        f.platform.files << f.path(QStringLiteral("view.png")) << f.path(QStringLiteral("all.SVG"));
         w.mnuViewExportImage->trigger();
+        w.mnuViewExportImage->trigger();
+        QCOMPARE(f.platform.optionDialogs.first(),
+                 QStringLiteral("Esporta immagine|Tempi da mostrare:|La finestra visibile (0 … "
+                                "10000)/Tutto il documento|0|Larghezza in pixel:|") +
+                     QString::number(w.surface->innerWidth()));
+        QCOMPARE(f.platform.dialogFilters,
+                 QStringList(2, QStringLiteral("Immagine PNG|*.png|Immagine SVG|*.svg")));
+        QVERIFY(f.platform.unexpected.isEmpty());
+
+        // The window shown, 0 ... 10000, at the view's width: every row low all along.
         QImage image;
         QVERIFY(image.loadFromData(readAll(f.path(QStringLiteral("view.png"))), "PNG"));
-        QCOMPARE(image.size(), w.surface->size() * w.surface->devicePixelRatio());
-        // Row 1's high level, halfway along the plot, in light magenta; white above it.
-        const int x = (w.plotLeft + w.plotRight) / 2;
-        QCOMPARE(image.pixelColor(x, 85), paletteColour(ColourLightMagenta));
-        QCOMPARE(image.pixelColor(x, 75), QColor(Qt::white));
-        QCOMPARE(f.platform.dialogFilters, QStringList(QStringLiteral("Immagine PNG|*.png")));
+        QCOMPARE(image.size(), QSize(w.surface->innerWidth(), RulerY + RowPitch * 18 + 40));
+        const int lastLow = RulerY + RowPitch * 18 + 20;
+        QCOMPARE(image.pixelColor(image.width() / 2, lastLow), paletteColour(ColourLightMagenta));
+        // The whole document, 0 ... 20000, 1200 wide: the high stretch shows in the last row.
+        QSvgRenderer svg(readAll(f.path(QStringLiteral("all.SVG"))));
+        QVERIFY(svg.isValid());
+        QCOMPARE(svg.viewBox().size(), QSize(1200, RulerY + RowPitch * 18 + 40));
+        QImage drawn(svg.viewBox().size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        svg.render(&painter);
+        painter.end();
+        const StripLayout strip = stripLayout(1200, 0, 0);
+        const ViewGeometry g{0,
+                             20000,
+                             pixelsPerUnitFor(strip.plotWidth, 0, 20000),
+                             strip.plotLeft,
+                             strip.plotRight,
+                             RulerY};
+        const auto magentaNear = [&drawn](float x, int y) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor c = drawn.pixelColor(int(x), y + dy);
+                if (c.red() > 200 && c.blue() > 200 && c.green() < 200)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(magentaNear(xOfTime(g, 5000), lastLow));
+        QVERIFY(magentaNear(xOfTime(g, 15000), lastLow - LevelSwing));
+        QVERIFY(!magentaNear(xOfTime(g, 5000), lastLow - LevelSwing));
+        // Exporting is no save of the document.
+        QCOMPARE(w.windowTitle(), AppTitle);
     }
 };
 VELKARO_TEST(ExportTest);

@@ -26,6 +26,12 @@ public:
     int chooseOption(const QString& title, const QString& label, const QStringList& options,
                      int preset) override;
     bool askTexts(const QString& title, const QStringList& labels, QStringList& texts) override;
+    // Recorded in optionDialogs with "|numberLabel|number" added; answered from `choices`
+    // and `numbers` (no number queued: the one offered).
+    OptionAndNumber chooseOptionAndNumber(const QString& title, const QString& label,
+                                          const QStringList& options, int preset,
+                                          const QString& numberLabel, int number, int min,
+                                          int max) override;
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override { ++ends; }
@@ -39,6 +45,8 @@ public:
     QQueue<int> choices;
     // What the next number dialogs return, one text per field; an empty list is a cancel.
     QQueue<QStringList> typed;
+    // Numbers the next option dialogs with a number field return.
+    QQueue<int> numbers;
 
     QList<Box> boxes;
     QStringList dialogFilters;
