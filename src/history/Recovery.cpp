@@ -6,15 +6,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 bool writeRecovery(const SignalStore& store, const QString& startDirectory) {
-    return writePinFile(store, QDir(startDirectory).filePath(RecoveryFileName));
+    return saveOwnFile(QDir(startDirectory).filePath(RecoveryFileName), pinFileText(store));
 }
 
 void offerRecovery(Form1& form1, Platform& platform) {
     const QString path = QDir(form1.startDirectory).filePath(RecoveryFileName);
-    if (!QFileInfo(path).isFile())
+    // A link planted in the start directory by another user is no recovered document.
+    if (QFile file; !openOwnFile(file, path))
         return;
     const int16_t answer = platform.messageBox(
         QStringLiteral("Il programma è stato chiuso con modifiche non salvate.") + QChar(13) +
@@ -23,7 +23,7 @@ void offerRecovery(Form1& form1, Platform& platform) {
     if (answer == AnswerYes) {
         form1.ResetData();
         form1.setWindowTitle(AppTitle + QStringLiteral(" (documento recuperato)"));
-        form1.ApriFile(path);
+        form1.ApriFile(path, FileKind::Own);
         form1.documentModified = true;
     }
     QFile::remove(path);

@@ -75,6 +75,8 @@ private:
 } // namespace
 
 std::unique_ptr<Progress> ScriptedPlatform::startProgress(const QString& text) {
+    if (whenProgressStarts)
+        whenProgressStarts(int(progressTexts.size()));
     progressTexts << text;
     return std::make_unique<ScriptedProgress>(*this);
 }
