@@ -494,7 +494,8 @@ private:
     int lineLength_ = 0;
 };
 
-// Reads until the buffer is full or the device ends; -1 on a read error.
+// Reads until the buffer is full or the device ends; -1 on a read error. Less than `size` means
+// the device has ended.
 qint64 readFull(QIODevice& device, char* buffer, qint64 size) {
     qint64 got = 0;
     while (got < size) {
@@ -545,6 +546,8 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
         }
         if (got == 0)
             break;
+        // A piece not filled ended with the device: no further read is needed to find the end.
+        const bool ended = got < piece;
         qint64 from = 0;
         // A UTF-8 byte-order mark at the start is no part of the first line.
         if (first && got >= 3 && std::memcmp(chunk.constData(), "\xEF\xBB\xBF", 3) == 0)
@@ -560,6 +563,8 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
             keep();
             return load;
         }
+        if (ended)
+            break;
     }
     keep();
     loader.finish();
@@ -571,11 +576,11 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
 PinFileLoad readPinFile(SignalStore& store, const QString& fileName, const LoadProgress& progress,
                         PinFileLineObserver* details, FileKind kind) {
     QFile file;
-    if (!openRegularFile(file, fileName, kind))
+    FileIdentity opened;
+    if (!openRegularFile(file, fileName, kind, &opened))
         return {};
-    const std::optional<FileIdentity> opened = identityOf(file.handle());
     PinFileLoad load = readPinFile(store, file, progress, details);
-    if (opened && identityOf(file.handle()) == opened)
+    if (identityOf(file.handle()) == opened)
         load.file = opened;
     return load;
 }

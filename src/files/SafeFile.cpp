@@ -44,6 +44,10 @@ int utf8Length(QByteArrayView bytes, qsizetype i) {
     return n;
 }
 
+FileIdentity identityFrom(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 // A lone surrogate that stands for one byte of a name.
 bool isEscapedByte(const QString& name, qsizetype i) {
     const char16_t c = name[i].unicode();
@@ -290,7 +294,7 @@ SaveSystemCalls& saveSystemCalls() {
     return calls;
 }
 
-bool openRegularFile(QFile& file, const QString& fileName, FileKind kind) {
+bool openRegularFile(QFile& file, const QString& fileName, FileKind kind, FileIdentity* opened) {
     const QByteArray name = encodeFileName(fileName);
     if (name.isEmpty())
         return false;
@@ -314,11 +318,12 @@ bool openRegularFile(QFile& file, const QString& fileName, FileKind kind) {
     if (fd < 0)
         return false;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        // Unbuffered: the readers take pieces of their own size, straight from the file.
         !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
+    if (opened)
+        *opened = identityFrom(st);
     return true;
 }
 
@@ -345,5 +350,5 @@ std::optional<FileIdentity> identityOf(int fd) {
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0)
         return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return identityFrom(st);
 }

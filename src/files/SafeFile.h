@@ -31,10 +31,15 @@ enum class FileKind {
     Own,
 };
 
+struct FileIdentity;
+
 // Opens the file for reading only when it is a regular file, following links as `kind` says. A
 // FIFO, device, socket or directory is refused without being opened, so a read can neither
-// block nor run for ever. Returns false when the file is not regular or cannot be opened.
-bool openRegularFile(QFile& file, const QString& fileName, FileKind kind = FileKind::Chosen);
+// block nor run for ever. Returns false when the file is not regular or cannot be opened. The
+// file is unbuffered: readers take pieces of their own size. `opened`, when given, receives the
+// file's identity as it was opened.
+bool openRegularFile(QFile& file, const QString& fileName, FileKind kind = FileKind::Chosen,
+                     FileIdentity* opened = nullptr);
 inline bool openOwnFile(QFile& file, const QString& fileName) {
     return openRegularFile(file, fileName, FileKind::Own);
 }
