@@ -7,6 +7,7 @@
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -19,6 +20,13 @@ constexpr int64_t DocumentPoints = int64_t(PinCount) * MaxPoints;
 
 std::unique_ptr<SignalStore> largestDocument(Platform& platform, bool falling) {
     return makeDocument(platform, PinCount, MaxPoints, falling);
+}
+
+// Writes a file for a benchmark to read; the benchmark is skipped when it cannot.
+void writeInput(benchmark::State& state, const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        state.SkipWithError("cannot write the file");
 }
 
 void BM_SavePinFile(benchmark::State& state) {
@@ -89,10 +97,7 @@ void BM_LoadOversizedFile(benchmark::State& state) {
     } else {
         content = "PIN PC7 -A 200 10" + QByteArray(size, 'x');
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        state.SkipWithError("cannot write the file");
-    file.close();
+    writeInput(state, path, content);
     auto store = std::make_unique<SignalStore>(platform);
     for (auto _ : state) {
         store->clearCounts();
@@ -119,6 +124,38 @@ void BM_LoadSparseFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (qint64(4) << 30));
 }
 BENCHMARK(BM_LoadSparseFile)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Small files, as most pin files and every fuzz input are: arg 0 from a buffer in memory (the
+// fuzz targets' way), arg 1 from a file on disk; the second argument is the size in bytes.
+void BM_LoadSmallPinFile(benchmark::State& state) {
+    SilentPlatform platform;
+    QByteArray content;
+    for (int k = 0; content.size() < state.range(1); ++k)
+        content += "PIN PA" + QByteArray::number(k % 8) + " -I " + QByteArray::number(k % 2) + " " +
+                   QByteArray::number(k * 10) + "\r\n";
+    content.truncate(qsizetype(state.range(1)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.in"));
+    writeInput(state, path, content);
+    auto store = std::make_unique<SignalStore>(platform);
+    for (auto _ : state) {
+        store->clearCounts();
+        if (state.range(0) == 0) {
+            QBuffer buffer(&content);
+            buffer.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(readPinFile(*store, buffer));
+        } else {
+            benchmark::DoNotOptimize(readPinFile(*store, path));
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * content.size());
+}
+BENCHMARK(BM_LoadSmallPinFile)
+    ->Args({0, 100})
+    ->Args({0, 4096})
+    ->Args({1, 100})
+    ->Args({1, 4096})
+    ->Unit(benchmark::kMicrosecond);
 
 // The sort after a load; arg 1: every pin in falling time order, arg 0: already in order.
 void BM_SortPins(benchmark::State& state) {

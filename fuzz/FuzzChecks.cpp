@@ -139,23 +139,19 @@ std::string checkRecentListInput(QByteArrayView data) {
                std::to_string(list.names.size()) + " names";
     if (buffer.pos() > MaxRecentFileBytes + 1)
         return "read " + std::to_string(buffer.pos()) + " bytes";
-    bool roundTrips = true;
     for (const QString& name : list.names) {
         if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
             return "a name holds a line end";
         if (name.size() > MaxRecentNameBytes)
             return "a name of " + std::to_string(name.size()) + " characters";
-        // Bytes that are no UTF-8 come back as a replacement character of three bytes, which
-        // can make a name too long for a second reading.
-        roundTrips = roundTrips && name.toUtf8().size() <= MaxRecentNameBytes;
     }
-    if (roundTrips) {
-        QByteArray text = recentFileListText(list.names);
-        QBuffer again(&text);
-        again.open(QIODevice::ReadOnly);
-        if (readRecentFileList(again).names != list.names)
-            return "the list reads back differently from its written text";
-    }
+    // Names are kept as their bytes, whatever they are: the list reads back unchanged however
+    // often it is written.
+    QByteArray text = recentFileListText(list.names);
+    QBuffer again(&text);
+    again.open(QIODevice::ReadOnly);
+    if (readRecentFileList(again).names != list.names)
+        return "the list reads back differently from its written text";
     return {};
 }
 

@@ -231,5 +231,5 @@ QByteArray csvText(const SignalStore& store, const std::vector<int>& pins) {
 }
 
 bool writeExportFile(const QString& fileName, const QByteArray& bytes) {
-    return saveFile(fileName, bytes);
+    return saveFile(fileName, bytes, DanglingLink::Refuse);
 }

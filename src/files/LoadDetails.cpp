@@ -27,10 +27,23 @@ void PinFileDetails::wrongLine(qint64 number, QByteArrayView text, bool cut, uin
 }
 
 QString PinFileDetails::text() const {
+    if (changed_)
+        return QStringLiteral(
+            "Il file è cambiato durante la lettura: le righe con errori non sono elencate.\r");
+    QString text = listed_;
     const qint64 rest = count_ - MaxListed;
-    if (rest <= 0)
-        return listed_;
+    // Only lines that were read are counted: a stopped load counts those before its stop.
+    const QString before =
+        stoppedAt_ > 0 ? QStringLiteral(" prima della riga %1").arg(stoppedAt_) : QString();
     if (rest == 1)
-        return listed_ + QStringLiteral("Un'altra riga con errori non è elencata.\r");
-    return listed_ + QStringLiteral("Altre %1 righe con errori non sono elencate.\r").arg(rest);
+        text += QStringLiteral("Un'altra riga con errori%1 non è elencata.\r").arg(before);
+    else if (rest > 1)
+        text += QStringLiteral("Altre %1 righe con errori%2 non sono elencate.\r")
+                    .arg(rest)
+                    .arg(before);
+    if (stoppedAt_ > 0)
+        text += QStringLiteral("Elenco interrotto alla riga %1: le righe da questa in poi non "
+                               "sono state esaminate.\r")
+                    .arg(stoppedAt_);
+    return text;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,9 +19,11 @@
 
 namespace {
 
-// The file is read in pieces of this size: neither a huge file nor a huge line is ever held
-// whole, and a piece is large enough for the reading to go at the speed of memory.
+// The file is read in pieces of at most this size: neither a huge file nor a huge line is ever
+// held whole, and a piece is large enough for the reading to go at the speed of memory.
 constexpr qint64 ChunkSize = 1 << 20;
+// The least piece: a file that grows while it is read still goes in pieces of a useful size.
+constexpr qint64 LeastChunkSize = 1 << 12;
 
 // Every field of a line lies within its first 31 columns: the value starts at column 12, the
 // blank after it is at column 21 at the latest, and the time takes ten characters after it.
@@ -317,6 +320,8 @@ public:
             endLine();
     }
     uint16_t errors() const { return errors_ | lineErrors_; }
+    // The line being read, counted from 1; counted only with details.
+    qint64 lineNumber() const { return lineNumber_; }
 
 private:
     void feedItems(const char* p, const char* end) {
@@ -489,7 +494,8 @@ private:
     int lineLength_ = 0;
 };
 
-// Reads until the buffer is full or the device ends; -1 on a read error.
+// Reads until the buffer is full or the device ends; -1 on a read error. Less than `size` means
+// the device has ended.
 qint64 readFull(QIODevice& device, char* buffer, qint64 size) {
     qint64 got = 0;
     while (got < size) {
@@ -514,18 +520,34 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
                         PinFileLineObserver* details) {
     PinFileLoad load;
     Loader loader(store, details);
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
     const qint64 total = device.isSequential() ? 0 : device.size();
+    // A piece as large as the file and one byte more, so that a small file goes in one read
+    // that finds its end; the buffer of the last load serves when it is large enough. A load
+    // nested in another's progress finds none kept and makes its own.
+    thread_local QByteArray kept;
+    const qint64 wanted =
+        total > 0 ? std::clamp(total - device.pos() + 1, LeastChunkSize, ChunkSize) : ChunkSize;
+    QByteArray chunk = std::exchange(kept, QByteArray());
+    if (chunk.size() < wanted)
+        chunk = QByteArray(qsizetype(wanted), Qt::Uninitialized);
+    const qint64 piece = chunk.size();
+    const auto keep = [&chunk] {
+        if (chunk.size() > kept.size())
+            kept = std::move(chunk);
+    };
     qint64 done = 0;
     bool first = true;
     for (;;) {
-        const qint64 got = readFull(device, chunk.data(), ChunkSize);
+        const qint64 got = readFull(device, chunk.data(), piece);
         if (got < 0) {
             load.errors = loader.errors();
+            keep();
             return load;
         }
         if (got == 0)
             break;
+        // A piece not filled ended with the device: no further read is needed to find the end.
+        const bool ended = got < piece;
         qint64 from = 0;
         // A UTF-8 byte-order mark at the start is no part of the first line.
         if (first && got >= 3 && std::memcmp(chunk.constData(), "\xEF\xBB\xBF", 3) == 0)
@@ -536,9 +558,15 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
         if (progress && !progress(done, std::max(total, done))) {
             load.cancelled = true;
             load.errors = loader.errors();
+            if (details)
+                details->stopped(loader.lineNumber());
+            keep();
             return load;
         }
+        if (ended)
+            break;
     }
+    keep();
     loader.finish();
     load.readable = true;
     load.errors = loader.errors();
@@ -546,11 +574,15 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
 }
 
 PinFileLoad readPinFile(SignalStore& store, const QString& fileName, const LoadProgress& progress,
-                        PinFileLineObserver* details) {
+                        PinFileLineObserver* details, FileKind kind) {
     QFile file;
-    if (!openRegularFile(file, fileName))
+    FileIdentity opened;
+    if (!openRegularFile(file, fileName, kind, &opened))
         return {};
-    return readPinFile(store, file, progress, details);
+    PinFileLoad load = readPinFile(store, file, progress, details);
+    if (identityOf(file.handle()) == opened)
+        load.file = opened;
+    return load;
 }
 
 QString pinFileReport(uint16_t errors) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "files/SafeFile.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class SignalStore;
@@ -23,6 +26,9 @@ struct PinFileLoad {
     bool readable = false;  // false: the file could not be opened or read to its end
     uint16_t errors = 0;    // PinFileError bits
     bool cancelled = false; // the progress callback stopped the load (readable is false)
+    // Read by name: the file read, when it stood the same when it was opened and when the read
+    // ended; nothing when it changed meanwhile or could not be opened.
+    std::optional<FileIdentity> file;
 };
 
 // Hears of every line of a load that raised errors, in file order, once the line has ended.
@@ -35,6 +41,9 @@ public:
     // line's first characters (Latin-1 bytes, at most TextKept), `cut` is true when more
     // followed; `errors` holds the PinFileError bits its items raised.
     virtual void wrongLine(qint64 number, QByteArrayView text, bool cut, uint16_t errors) = 0;
+    // The load was stopped inside line `number`: that line and the ones after it were not
+    // examined.
+    virtual void stopped(qint64 number) { (void)number; }
 };
 
 // Told, after each piece read, how many bytes of how many a load has read; returns false to stop
@@ -47,11 +56,13 @@ using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
 // columns do not decode into a pin of the store and numbers of its widths raises ErrBadFormat
 // alone and has no other effect. Any bytes load, in time linear in the file's size: the columns
 // past the 31 that hold the fields are searched for the item's end, never decoded.
-// Only a regular file is read (links followed); anything else is unreadable, never opened.
-// `details`, when given, hears of every wrong line; the load's results are the same with or
-// without it.
+// Only a regular file is read (links followed as `kind` says); anything else is unreadable,
+// never opened. `details`, when given, hears of every wrong line; the load's results are the
+// same with or without it. The file is read in pieces sized to it, at most a mebibyte, into a
+// buffer kept for the next load, so a small file costs no large allocation.
 PinFileLoad readPinFile(SignalStore& store, const QString& fileName,
-                        const LoadProgress& progress = {}, PinFileLineObserver* details = nullptr);
+                        const LoadProgress& progress = {}, PinFileLineObserver* details = nullptr,
+                        FileKind kind = FileKind::Chosen);
 // The same from a device already open for reading, read from its current position to its end.
 PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgress& progress = {},
                         PinFileLineObserver* details = nullptr);

@@ -65,14 +65,14 @@ RecentFileList readRecentFileList(QIODevice& device) {
     const int wanted =
         int(std::clamp(roundHalfEven(valueOfText(QString::fromUtf8(line))), 0.0, 7.0));
     while (int(list.names.size()) < wanted && lines.next(line))
-        list.names.push_back(QString::fromUtf8(line));
+        list.names.push_back(decodeFileName(line));
     list.count = int16_t(std::min<size_t>(list.names.size(), 6));
     return list;
 }
 
 RecentFileList readRecentFileList(const QString& fileName) {
     QFile file;
-    if (!openRegularFile(file, fileName))
+    if (!openOwnFile(file, fileName))
         return {};
     return readRecentFileList(file);
 }
@@ -80,10 +80,10 @@ RecentFileList readRecentFileList(const QString& fileName) {
 QByteArray recentFileListText(const std::vector<QString>& names) {
     QByteArray text = formatSigned(qint64(names.size())).toUtf8() + " \r\n";
     for (const QString& name : names)
-        text += name.toUtf8() + "\r\n";
+        text += encodeFileName(name) + "\r\n";
     return text;
 }
 
 bool writeRecentFileList(const QString& fileName, const std::vector<QString>& names) {
-    return saveFile(fileName, recentFileListText(names));
+    return saveOwnFile(fileName, recentFileListText(names));
 }

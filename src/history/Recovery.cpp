@@ -29,7 +29,7 @@
 
 QByteArray readOwnFile(const QString& path, bool* ok) {
     QFile file;
-    const bool opened = openRegularFile(file, path);
+    const bool opened = openOwnFile(file, path);
     QByteArray bytes = opened ? file.readAll() : QByteArray();
     if (ok)
         *ok = opened && file.error() == QFileDevice::NoError;
@@ -37,7 +37,7 @@ QByteArray readOwnFile(const QString& path, bool* ok) {
 }
 
 bool writeOwnFile(const QString& path, const QByteArray& bytes) {
-    return saveFile(path, bytes);
+    return saveOwnFile(path, bytes);
 }
 
 QString recoveryStateDirectory() {
@@ -201,7 +201,7 @@ private:
             QFile::remove(path + RecoveryNameSuffix);
             return true;
         }
-        return writeOwnFile(path + RecoveryNameSuffix, name.toUtf8());
+        return writeOwnFile(path + RecoveryNameSuffix, encodeFileName(name));
     }
 
     void keep(const QByteArray& text, const QString& name) {
@@ -363,7 +363,7 @@ bool Recovery::start() {
         const QByteArray bytes = readOwnFile(w.path, &readable);
         if (!readable)
             continue;
-        const QString name = QString::fromUtf8(readOwnFile(w.path + RecoveryNameSuffix));
+        const QString name = decodeFileName(readOwnFile(w.path + RecoveryNameSuffix));
         QString question = QStringLiteral("Il programma è stato chiuso con modifiche non salvate.");
         if (!name.isEmpty())
             question += QChar(13) + QStringLiteral("Documento: ") + name;

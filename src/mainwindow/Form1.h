@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/SafeFile.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -41,7 +43,8 @@ public:
     void ResetData();
 
     // File commands and the recent-file list.
-    void ApriFile(const QString& Nome);
+    // `kind`: the program's own kept document is read by the links rule of its own files.
+    void ApriFile(const QString& Nome, FileKind kind = FileKind::Chosen);
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileSaveAs_Click();

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -95,7 +94,7 @@ void Form1::mnuFileOld_Click(int Index) {
     const QString N = RecentFiles[size_t(Index)];
     // Only a regular file (behind any links) counts as there: a FIFO or a device in its place
     // could not be read, so it is treated as moved.
-    if (QFileInfo(N).isFile()) {
+    if (isRegularFile(N)) {
         if (!askDiscard(OpenQuestion))
             return;
         const DocumentCommand command(store_, QStringLiteral("apertura"));
@@ -163,7 +162,7 @@ void Form1::writeRecentFiles() {
         std::vector<QString>(RecentFiles.begin(), RecentFiles.begin() + recentCount));
 }
 
-void Form1::ApriFile(const QString& Nome) {
+void Form1::ApriFile(const QString& Nome, FileKind kind) {
     // A huge file takes a while: the person sees how far it is and may stop it.
     const auto read = [&](SignalStore& into, PinFileLineObserver* details) {
         const std::unique_ptr<Progress> progress =
@@ -171,7 +170,7 @@ void Form1::ApriFile(const QString& Nome) {
         return readPinFile(
             into, Nome,
             [&progress](qint64 done, qint64 total) { return progress->update(done, total); },
-            details);
+            details, kind);
     };
     const PinFileLoad load = read(store_, nullptr);
     if (load.cancelled) {
@@ -185,9 +184,12 @@ void Form1::ApriFile(const QString& Nome) {
                              MsgButtons::Ok, MsgIcon::Warning);
     } else if (load.errors != 0) {
         // Only a file with wrong lines is read again, into a scratch store, to list them: the
-        // usual load keeps its speed.
+        // usual load keeps its speed. The list belongs to the report only when the second read
+        // saw the very file the first one did.
         PinFileDetails details;
-        read(*std::make_unique<SignalStore>(platform_), &details);
+        const PinFileLoad again = read(*std::make_unique<SignalStore>(platform_), &details);
+        if (!load.file || again.file != load.file || (!again.readable && !again.cancelled))
+            details.fileChanged();
         platform_.beep();
         platform_.messageBoxWithDetails(pinFileReport(load.errors), details.text(), MsgButtons::Ok,
                                         MsgIcon::Warning);

@@ -273,7 +273,7 @@ private slots:
     }
 
     // A target that is not a regular file is refused and stays as it was; a link to a regular
-    // file is written through and stays a link.
+    // file is written through and stays a link; a link to nothing is refused.
     void exportsAreSavedSafely() {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("old.csv"));
@@ -299,9 +299,9 @@ private slots:
 
         const QString dangling = dir.filePath(QStringLiteral("dangling.csv"));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), dangling));
-        // As every save: the file is made where the link points, and the link stays.
-        QVERIFY(writeExportFile(dangling, "x"));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("nothing"))), QByteArray("x"));
+        // No file is made where the link points, and the link stays.
+        QVERIFY(!writeExportFile(dangling, "x"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nothing"))));
         QVERIFY(QFileInfo(dangling).isSymLink());
 
         QVERIFY(!writeExportFile(dir.filePath(QStringLiteral("missing/x.csv")), "x"));
@@ -379,18 +379,28 @@ private slots:
         QVERIFY(f.platform.unexpected.isEmpty());
     }
 
+    void aFailedExportIsReported_data() {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("a folder") << false;
+        QTest::newRow("a link to nothing") << true;
+    }
     void aFailedExportIsReported() {
+        QFETCH(bool, dangling);
         AppFixture f;
         putSmall(f.app->store());
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("taken.csv")));
         const QString name = f.path(QStringLiteral("taken.csv"));
+        if (dangling)
+            QVERIFY(QFile::link(f.path(QStringLiteral("elsewhere.csv")), name));
+        else
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("taken.csv")));
+        const QStringList before = QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::System);
         f.platform.files << name;
         f.app->form1().mnuViewExportCsv->trigger();
         QCOMPARE(f.platform.boxes.size(), 1);
         QCOMPARE(f.platform.boxes[0].text,
                  QStringLiteral("Impossibile salvare il file ") + name + QStringLiteral("."));
         QCOMPARE(f.platform.boxes[0].icon, MsgIcon::Warning);
-        QVERIFY(QFileInfo(name).isDir());
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::System), before);
     }
 
     // The columns follow the traces' order numbers, hidden pins included.

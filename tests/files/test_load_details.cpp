@@ -7,7 +7,9 @@
 #include "support/TestMain.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -173,6 +175,85 @@ private slots:
         QCOMPARE(box.title, AppTitle);
         QVERIFY(box.details.startsWith(QStringLiteral("Riga 2: PIN PB0 -I 2 50\r")));
         QVERIFY(f.platform.unexpected.isEmpty());
+    }
+
+    // The list comes from a second read of the file: when that read does not see the very file
+    // the first one did, the details say so and list no line of another file.
+    void aFileChangedBetweenTheReadsListsNothing_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("unchanged") << QStringLiteral("none") << true;
+        QTest::newRow("rewritten in place") << QStringLiteral("rewrite") << false;
+        QTest::newRow("replaced by another file") << QStringLiteral("replace") << false;
+        QTest::newRow("removed") << QStringLiteral("remove") << false;
+    }
+    void aFileChangedBetweenTheReadsListsNothing() {
+        QFETCH(QString, change);
+        QFETCH(bool, listed);
+        AppFixture f;
+        const QString name = f.writeFile(QStringLiteral("wrong.in"), EveryKind);
+        const QString other = f.writeFile(QStringLiteral("other.in"), "bad\nworse\n");
+        f.platform.whenProgressStarts = [&](int started) {
+            if (started != 1)
+                return;
+            if (change == QLatin1String("rewrite"))
+                f.writeFile(QStringLiteral("wrong.in"), "PIN PA0 -X 1 1\n");
+            else if (change == QLatin1String("replace"))
+                QVERIFY(::rename(QFile::encodeName(other).constData(),
+                                 QFile::encodeName(name).constData()) == 0);
+            else if (change == QLatin1String("remove"))
+                QVERIFY(QFile::remove(name));
+        };
+        f.platform.files.enqueue(name);
+        f.app->form1().mnuFileOpen_Click();
+        QCOMPARE(f.platform.progressTexts.size(), 2);
+        QCOMPARE(f.platform.boxes.size(), 1);
+        // The report is the first read's, whatever happened after it.
+        QCOMPARE(f.platform.boxes[0].text, pinFileReport(1 | 2 | 4 | 8 | 16 | 64));
+        if (listed)
+            QVERIFY(f.platform.boxes[0].details.startsWith(QStringLiteral("Riga 2: ")));
+        else
+            QCOMPARE(f.platform.boxes[0].details,
+                     QStringLiteral("Il file è cambiato durante la lettura: le righe con errori "
+                                    "non sono elencate.\r"));
+    }
+
+    // Stopping the second read shows the lines up to the stop, counts only the wrong lines
+    // before it, and says where it stopped.
+    void aStoppedListSaysWhereItStopped_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("end");
+        const auto stop = [](int line) {
+            return QStringLiteral("Elenco interrotto alla riga %1: le righe da questa in poi non "
+                                  "sono state esaminate.\r")
+                .arg(line);
+        };
+        // The first mebibyte holds 262144 whole lines of four bytes: the stop comes in the next.
+        QTest::newRow("every line wrong")
+            << QByteArray("bad\n").repeated(300000)
+            << QStringLiteral("Riga 1000: bad\r    Formato non riconosciuto (PIN Pxn -t v t).\r"
+                              "Altre 261144 righe con errori prima della riga 262145 non sono "
+                              "elencate.\r") +
+                   stop(262145);
+        // One wrong line, then blank lines: 1048572 of them end in the first mebibyte.
+        QTest::newRow("one line wrong")
+            << "bad\n" + QByteArray(1200000, '\n')
+            << QStringLiteral("Riga 1: bad\r    Formato non riconosciuto (PIN Pxn -t v t).\r") +
+                   stop(1048574);
+    }
+    void aStoppedListSaysWhereItStopped() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, end);
+        AppFixture f;
+        const QString name = f.writeFile(QStringLiteral("many.in"), bytes);
+        f.platform.files.enqueue(name);
+        // The first read takes two pieces; the second is stopped after its first.
+        f.platform.cancelProgressAt = 3;
+        f.app->form1().mnuFileOpen_Click();
+        QCOMPARE(f.platform.boxes.size(), 1);
+        QCOMPARE(f.platform.boxes[0].text, pinFileReport(ErrBadFormat));
+        QVERIFY2(f.platform.boxes[0].details.endsWith(end),
+                 qPrintable(f.platform.boxes[0].details.right(300)));
     }
 };
 VELKARO_TEST(LoadDetailsTest);

@@ -1,9 +1,17 @@
 #include "files/RecentFileList.h"
+#include "files/SafeFile.h"
+#include "mainwindow/Form1.h"
+#include "signal/SignalStore.h"
+#include "support/AppFixture.h"
 #include "support/TestMain.h"
 
+#include <QAction>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +38,39 @@ private:
     QByteArray head_;
     QByteArray pattern_;
 };
+
+// Names of files that are no UTF-8, each a different way: a Latin-1 letter, a character cut
+// short, lone continuation bytes, an encoded surrogate, valid and invalid side by side.
+const QList<QByteArray> OddNames{"caff\xe8.in",         "cut\xe2\x82.in",
+                                 "\x80\xff lone.out",   "\xed\xb2\x80 surrogate.in",
+                                 "mix \xc3\xa8\xe8.in", "plain più.in"};
+const QByteArray OddContent("PIN PA0 -I 1 10\r\n");
+
+// Makes a real file of each odd name in the directory; returns their full names as bytes.
+QList<QByteArray> makeOddFiles(const QString& directory) {
+    QList<QByteArray> made;
+    for (const QByteArray& bare : OddNames) {
+        const QByteArray full = QFile::encodeName(directory) + '/' + bare;
+        const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, OddContent.constData(), size_t(OddContent.size())) !=
+                          ssize_t(OddContent.size()))
+            return {};
+        ::close(fd);
+        made << full;
+    }
+    return made;
+}
+
+// Removes them again: a temporary directory cannot remove names it cannot decode.
+void removeOddFiles(const QList<QByteArray>& made) {
+    for (const QByteArray& full : made)
+        ::unlink(full.constData());
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 } // namespace
 
@@ -165,6 +206,56 @@ private slots:
         QCOMPARE(int(list.names.size()), names);
         for (const QString& name : list.names)
             QVERIFY(name == QStringLiteral("first") || name.size() == MaxRecentNameBytes);
+    }
+
+    // Names are bytes: names of real files that are no UTF-8 are written as they are, read back
+    // the same however often, and still name their files.
+    void namesOfAnyBytesComeBackExactly() {
+        const QList<QByteArray> files = makeOddFiles(dir_.path());
+        const auto removeLater = qScopeGuard([&files] { removeOddFiles(files); });
+        QCOMPARE(files.size(), OddNames.size());
+        std::vector<QString> names;
+        QByteArray expected = " 6 \r\n";
+        for (const QByteArray& full : files) {
+            names.push_back(decodeFileName(full));
+            QCOMPARE(encodeFileName(names.back()), full);
+            expected += full + "\r\n";
+        }
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(writeRecentFileList(path(), names));
+            QCOMPARE(readBytes(path()), expected);
+            const RecentFileList list = readRecentFileList(path());
+            QCOMPARE(list.names, names);
+        }
+        for (const QString& name : names) {
+            QVERIFY(isRegularFile(name));
+            QFile file;
+            QVERIFY(openRegularFile(file, name));
+            QCOMPARE(file.readAll(), OddContent);
+        }
+    }
+
+    // The same through the program: any number of starts and ends keeps the list's bytes, and
+    // an odd name opens its file.
+    void oddNamesSurviveEveryExit() {
+        QTemporaryDir files;
+        const QList<QByteArray> made = makeOddFiles(files.path());
+        const auto removeLater = qScopeGuard([&made] { removeOddFiles(made); });
+        QByteArray dat = " 6 \r\n";
+        for (const QByteArray& full : made)
+            dat += full + "\r\n";
+        AppFixture f(&dat);
+        for (int run = 0; run < 3; ++run) {
+            f.app->form1().mnuFileExit->trigger();
+            QCOMPARE(readBytes(f.path(QStringLiteral("Velkaro.dat"))), dat);
+            f.app.reset();
+            f.app = std::make_unique<Application>(f.platform);
+        }
+        Form1& w = f.app->form1();
+        QCOMPARE(w.recentCount, int16_t(6));
+        w.mnuFileOld_Click(1);
+        QVERIFY(f.platform.boxes.isEmpty());
+        QCOMPARE(f.app->store().pin(0).pointCount, int16_t(1));
     }
 
     void failedWriteIsReported() {

@@ -209,6 +209,113 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("new text"));
     }
 
+    // The program's own files follow a link only when it is the user's own, in a directory no
+    // other user can change; any other link is replaced itself and read as no file, so nothing
+    // outside the directory is written or read. A file the person chose follows every link.
+    void ownFilesFollowOnlyTrustedLinks_data() {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("otherOwnsLink");
+        QTest::addColumn<int>("directoryMode");
+        QTest::addColumn<bool>("otherOwnsDirectory");
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<bool>("followed");
+        struct Case {
+            const char* name;
+            bool otherOwnsLink;
+            int mode;
+            bool otherOwnsDirectory;
+            bool followed;
+        };
+        const Case cases[] = {
+            {"own link, private directory", false, 0755, false, true},
+            {"own link, sticky shared directory", false, 01777, false, true},
+            {"other user's link", true, 0755, false, false},
+            {"other user's link, sticky shared directory", true, 01777, false, false},
+            {"own link, world-writable directory", false, 0757, false, false},
+            {"own link, group-writable directory", false, 0775, false, false},
+            {"own link, another user's directory", false, 0755, true, false},
+        };
+        for (const char* writer : {"own", "dat"}) {
+            for (const Case& c : cases) {
+                for (bool dangling : {false, true})
+                    QTest::addRow("%s: %s%s", writer, c.name, dangling ? ", to nothing" : "")
+                        << QString::fromLatin1(writer) << c.otherOwnsLink << c.mode
+                        << c.otherOwnsDirectory << dangling << c.followed;
+            }
+        }
+        for (bool dangling : {false, true})
+            QTest::addRow("chosen: other user's link, world-writable directory%s",
+                          dangling ? ", to nothing" : "")
+                << QStringLiteral("chosen") << true << 0777 << true << dangling << true;
+    }
+    void ownFilesFollowOnlyTrustedLinks() {
+        QFETCH(QString, writer);
+        QFETCH(bool, otherOwnsLink);
+        QFETCH(int, directoryMode);
+        QFETCH(bool, otherOwnsDirectory);
+        QFETCH(bool, dangling);
+        QFETCH(bool, followed);
+        constexpr uid_t OtherUser = 4242;
+        const QString victim = path(QStringLiteral("victim"));
+        if (!dangling)
+            QVERIFY(writeBytes(victim, " 1 \r\nsecret\r\n"));
+        const QString start = path(QStringLiteral("start"));
+        QVERIFY(QDir().mkdir(start));
+        const QString name = start + QStringLiteral("/Velkaro.dat");
+        QVERIFY(makeLink(victim, name));
+        const QByteArray startBytes = QFile::encodeName(start);
+        if (otherOwnsLink)
+            QVERIFY(::lchown(QFile::encodeName(name).constData(), OtherUser, gid_t(-1)) == 0);
+        if (otherOwnsDirectory)
+            QVERIFY(::chown(startBytes.constData(), OtherUser, gid_t(-1)) == 0);
+        QVERIFY(::chmod(startBytes.constData(), mode_t(directoryMode)) == 0);
+        const QString victimBefore = describeNode(victim);
+
+        // What the program reads there: the victim's content only through a followed link.
+        QFile file;
+        const bool opened = writer == QLatin1String("chosen") ? openRegularFile(file, name)
+                                                              : openOwnFile(file, name);
+        QCOMPARE(opened, followed && !dangling);
+        if (writer == QLatin1String("dat"))
+            QCOMPARE(readRecentFileList(name).names.size(), size_t(followed && !dangling));
+
+        const QByteArray text(" 1 \r\nnew\r\n");
+        if (writer == QLatin1String("own"))
+            QVERIFY(saveOwnFile(name, text));
+        else if (writer == QLatin1String("dat"))
+            QVERIFY(writeRecentFileList(name, {QStringLiteral("new")}));
+        else
+            QVERIFY(saveFile(name, text));
+        if (followed) {
+            QCOMPARE(describeNode(name), QStringLiteral("link -> ") + victim);
+            QCOMPARE(readAll(victim), text);
+        } else {
+            QCOMPARE(describeNode(name), QStringLiteral("file %1").arg(text.size()));
+            QCOMPARE(readAll(name), text);
+            QCOMPARE(describeNode(victim), victimBefore);
+        }
+        QCOMPARE(entries(start), QStringList{QStringLiteral("Velkaro.dat")});
+    }
+
+    // A chain is followed while its links are trusted; the first that is not takes the file's
+    // place, and the user's own link before it keeps working.
+    void ownFilesStopAtTheFirstUntrustedLink() {
+        const QString shared = path(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0777) == 0);
+        QVERIFY(writeBytes(path(QStringLiteral("victim")), "secret"));
+        QVERIFY(makeLink(path(QStringLiteral("victim")), shared + QStringLiteral("/planted")));
+        QVERIFY(makeLink(QStringLiteral("shared/planted"), path(QStringLiteral("Velkaro.dat"))));
+        QVERIFY(saveOwnFile(path(QStringLiteral("Velkaro.dat")), "new"));
+        QCOMPARE(describeNode(path(QStringLiteral("Velkaro.dat"))),
+                 QStringLiteral("link -> ") + shared + QStringLiteral("/planted"));
+        QCOMPARE(describeNode(shared + QStringLiteral("/planted")), QStringLiteral("file 3"));
+        QCOMPARE(readAll(path(QStringLiteral("victim"))), QByteArray("secret"));
+        QFile file;
+        QVERIFY(openOwnFile(file, path(QStringLiteral("Velkaro.dat"))));
+        QCOMPARE(file.readAll(), QByteArray("new"));
+    }
+
     // The temporary name never outgrows the file system's limit, whatever the target's length.
     void replacesFilesWithTheLongestNames_data() {
         QTest::addColumn<int>("length");
@@ -253,7 +360,7 @@ private slots:
         QVERIFY(saveFile(target, first));
         QRandomGenerator random(2024);
         int sawSecond = 0;
-        int midSave = 0;
+        int named = 0;
         for (int kill = 0; kill < 150; ++kill) {
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
@@ -271,19 +378,63 @@ private slots:
             QVERIFY2(now == first || now == second,
                      qPrintable(QStringLiteral("kill %1 left %2 bytes").arg(kill).arg(now.size())));
             sawSecond += now == second ? 1 : 0;
-            // A kill during a save leaves its temporary file behind, and nothing else.
+            // Only a kill in the moment between naming the new file and renaming it can leave
+            // that name behind; nothing else is ever left.
             const QStringList left = entries(dir_.path());
             QVERIFY(left.size() <= 2);
             if (left.size() == 2) {
-                ++midSave;
+                ++named;
                 QVERIFY(left[0].startsWith(QLatin1String(".vk")));
                 QFile::remove(path(left[0]));
             }
         }
-        // The kills did land in the middle of saves, and after saves of both texts.
-        QVERIFY(midSave > 0);
+        // The kills landed after saves of both texts.
         QVERIFY(sawSecond > 0);
-        qDebug("%d of 150 kills landed in the middle of a save", midSave);
+        qDebug("%d of 150 kills landed between naming and renaming", named);
+    }
+
+    // A save stopped in the middle of its write shows nothing beside the target, and a kill
+    // then leaves nothing; only a file system without unnamed files shows the named file.
+    void killedWhileWritingLeavesNothing_data() {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::newRow("unnamed file") << true;
+        QTest::newRow("file system without unnamed files") << false;
+    }
+    void killedWhileWritingLeavesNothing() {
+        QFETCH(bool, unnamedFiles);
+        const QString target = path(QStringLiteral("target.in"));
+        QVERIFY(writeBytes(target, "old"));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (!unnamedFiles)
+                saveSystemCalls().openUnnamed = [](const char*) {
+                    errno = EOPNOTSUPP;
+                    return -1;
+                };
+            // Half the bytes go out, then the writer stops for the parent to look and kill.
+            saveSystemCalls().write = [](int fd, const void* data, size_t size) {
+                const ssize_t n = ::write(fd, data, size / 2);
+                ::raise(SIGSTOP);
+                return n;
+            };
+            saveFile(target, QByteArray(100000, 'n'));
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, WUNTRACED), child);
+        QVERIFY(WIFSTOPPED(status));
+        const QStringList during = entries(dir_.path());
+        ::kill(child, SIGKILL);
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(readAll(target), QByteArray("old"));
+        if (unnamedFiles) {
+            QCOMPARE(during, QStringList{QStringLiteral("target.in")});
+            QCOMPARE(entries(dir_.path()), QStringList{QStringLiteral("target.in")});
+        } else {
+            QCOMPARE(during.size(), 2);
+            QVERIFY(during[0].startsWith(QLatin1String(".vk")));
+        }
     }
 };
 VELKARO_TEST(SafeFileTest);

@@ -15,12 +15,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -432,6 +435,35 @@ private slots:
             QCOMPARE(f.platform.ends, 1);
             QCOMPARE(QFile::exists(f.path(RecoveryFileName)), changed);
         }
+    }
+
+    // The kept document is one of the program's own files: a link planted in its place by
+    // another user is neither offered nor written through; the program's file replaces it.
+    void aPlantedRecoveryLinkIsNeitherOfferedNorWritten() {
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim.in"));
+        const QByteArray victimText("PIN PA0 -I 1 10\r\n");
+        {
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(victimText) == victimText.size());
+        }
+        AppFixture f;
+        const QByteArray planted = QFile::encodeName(f.path(RecoveryFileName));
+        QVERIFY(QFile::link(victim, f.path(RecoveryFileName)));
+        QVERIFY(::lchown(planted.constData(), 4242, gid_t(-1)) == 0);
+        f.app.reset();
+        f.app = std::make_unique<Application>(f.platform);
+        QVERIFY(f.platform.boxes.isEmpty());
+
+        f.app->form1().mnuGestAddDPin[0]->trigger();
+        f.app->form1().mnuFileExit->trigger();
+        // The link is left as it is and the document kept under the next free name.
+        QVERIFY(QFileInfo(f.path(RecoveryFileName)).isSymLink());
+        QVERIFY(QFileInfo(f.path(QStringLiteral("Velkaro.recovery.2.in"))).isFile());
+        QVERIFY(!QFileInfo(f.path(QStringLiteral("Velkaro.recovery.2.in"))).isSymLink());
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), victimText);
     }
 
     void recoveryWriteFailingStillEnds() {

@@ -90,9 +90,9 @@ FailingDisk::FailingDisk(qint64 bytes, int error, size_t most) : previous_(saveS
     failure = error;
     piece = most;
     if (bytes < 0)
-        saveSystemCalls() = {pieceWrite, failingFsync};
+        saveSystemCalls() = {pieceWrite, failingFsync, previous_.openUnnamed};
     else
-        saveSystemCalls() = {failingWrite, ::fsync};
+        saveSystemCalls() = {failingWrite, ::fsync, previous_.openUnnamed};
 }
 
 FailingDisk::~FailingDisk() {

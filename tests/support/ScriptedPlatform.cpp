@@ -70,51 +70,56 @@ bool ScriptedPlatform::askTexts(const QString& title, const QStringList& labels,
         return false;
     texts = answer;
     return true;
-    Platform::OptionAndNumber ScriptedPlatform::chooseOptionAndNumber(
-        const QString& title, const QString& label, const QStringList& options, int preset,
-        const QString& numberLabel, int number, int, int) {
-        const int option = chooseOption(title, label, options, preset);
-        optionDialogs.last() +=
-            QLatin1Char('|') + numberLabel + QLatin1Char('|') + QString::number(number);
-        return {option, numbers.isEmpty() ? number : numbers.dequeue()};
+}
+
+Platform::OptionAndNumber
+ScriptedPlatform::chooseOptionAndNumber(const QString& title, const QString& label,
+                                        const QStringList& options, int preset,
+                                        const QString& numberLabel, int number, int, int) {
+    const int option = chooseOption(title, label, options, preset);
+    optionDialogs.last() +=
+        QLatin1Char('|') + numberLabel + QLatin1Char('|') + QString::number(number);
+    return {option, numbers.isEmpty() ? number : numbers.dequeue()};
+}
+
+namespace {
+
+class ScriptedProgress : public Progress {
+public:
+    explicit ScriptedProgress(ScriptedPlatform& platform) : platform_(platform) {
+        ++platform_.progressOpen;
+    }
+    ~ScriptedProgress() override { --platform_.progressOpen; }
+    bool update(qint64, qint64) override {
+        ++platform_.progressUpdates;
+        cancelled_ = cancelled_ || platform_.progressUpdates == platform_.cancelProgressAt;
+        return !cancelled_;
     }
 
-    namespace {
+private:
+    ScriptedPlatform& platform_;
+    bool cancelled_ = false;
+};
 
-    class ScriptedProgress : public Progress {
-    public:
-        explicit ScriptedProgress(ScriptedPlatform& platform) : platform_(platform) {
-            ++platform_.progressOpen;
-        }
-        ~ScriptedProgress() override { --platform_.progressOpen; }
-        bool update(qint64, qint64) override {
-            ++platform_.progressUpdates;
-            cancelled_ = cancelled_ || platform_.progressUpdates == platform_.cancelProgressAt;
-            return !cancelled_;
-        }
+} // namespace
 
-    private:
-        ScriptedPlatform& platform_;
-        bool cancelled_ = false;
-    };
+std::unique_ptr<Progress> ScriptedPlatform::startProgress(const QString& text) {
+    if (whenProgressStarts)
+        whenProgressStarts(int(progressTexts.size()));
+    progressTexts << text;
+    return std::make_unique<ScriptedProgress>(*this);
+}
 
-    } // namespace
-
-    std::unique_ptr<Progress> ScriptedPlatform::startProgress(const QString& text) {
-        progressTexts << text;
-        return std::make_unique<ScriptedProgress>(*this);
-    }
-
-    void ScriptedPlatform::clearRecord() {
-        boxes.clear();
-        dialogFilters.clear();
-        dialogFlags.clear();
-        dialogStarts.clear();
-        optionDialogs.clear();
-        textDialogs.clear();
-        unexpected.clear();
-        beeps = 0;
-        ends = 0;
-        progressTexts.clear();
-        progressUpdates = 0;
-    }
+void ScriptedPlatform::clearRecord() {
+    boxes.clear();
+    dialogFilters.clear();
+    dialogFlags.clear();
+    dialogStarts.clear();
+    optionDialogs.clear();
+    textDialogs.clear();
+    unexpected.clear();
+    beeps = 0;
+    ends = 0;
+    progressTexts.clear();
+    progressUpdates = 0;
+}

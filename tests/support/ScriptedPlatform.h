@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <functional>
 
 // A platform that records every box and answers from queues, in place of the person at the
 // screen. A box or dialog nobody scripted is recorded in `unexpected`; tests check it is empty.
@@ -66,6 +67,9 @@ public:
     int progressUpdates = 0;
     int progressOpen = 0;
     int cancelProgressAt = 0;
+    // Runs as each long task starts, given how many started before it: a test changes the world
+    // there, between two tasks.
+    std::function<void(int started)> whenProgressStarts;
 
     // Forgets what was recorded so far (not the queued answers).
     void clearRecord();
