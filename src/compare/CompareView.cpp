@@ -43,18 +43,18 @@ CompareView::CompareView(SignalStore& store, Platform& platform, Form1& form1, F
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    mnuViewCompare = item("mnuViewCompare", QStringLiteral("Confronta con ..."),
+    mnuViewCompare = item("mnuViewCompare", QStringLiteral("Con&fronta con ..."),
                           &CompareView::mnuViewCompare_Click);
     // The keys are taken by the input filter; the captions show them.
-    mnuViewCompareNext = item("mnuViewCompareNext", QStringLiteral("Differenza successiva\tN"),
+    mnuViewCompareNext = item("mnuViewCompareNext", QStringLiteral("Differenza &successiva\tN"),
                               &CompareView::mnuViewCompareNext_Click);
     mnuViewComparePrevious =
-        item("mnuViewComparePrevious", QStringLiteral("Differenza precedente\tShift+N"),
+        item("mnuViewComparePrevious", QStringLiteral("Differenza p&recedente\tShift+N"),
              &CompareView::mnuViewComparePrevious_Click);
     mnuViewCompareTolerance =
-        item("mnuViewCompareTolerance", QStringLiteral("Tolleranza del confronto ..."),
+        item("mnuViewCompareTolerance", QStringLiteral("&Tolleranza del confronto ..."),
              &CompareView::mnuViewCompareTolerance_Click);
-    mnuViewCompareClose = item("mnuViewCompareClose", QStringLiteral("Chiudi confronto"),
+    mnuViewCompareClose = item("mnuViewCompareClose", QStringLiteral("Chi&udi confronto"),
                                &CompareView::mnuViewCompareClose_Click);
     askTolerance = [this](int32_t current) -> std::optional<int32_t> {
         bool ok = false;

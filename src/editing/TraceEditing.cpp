@@ -71,7 +71,7 @@ TraceEditing::TraceEditing(SignalStore& store, Platform& platform, Form1& form1,
     : store_(store), platform_(platform), form1_(form1), form2_(form2) {
     QAction* bar = editMenu.mnuEdit->addSeparator();
     bar->setObjectName(QStringLiteral("mnuEditTracesBar"));
-    mnuEditTraces = editMenu.mnuEdit->addAction(QStringLiteral("Modifica sulle tracce"));
+    mnuEditTraces = editMenu.mnuEdit->addAction(QStringLiteral("Modifica sulle &tracce"));
     mnuEditTraces->setObjectName(QStringLiteral("mnuEditTraces"));
     mnuEditTraces->setCheckable(true);
     mnuEditTraces->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));

@@ -24,9 +24,9 @@ GenerateMenu::GenerateMenu(GenerateContext context, EditMenu& editMenu)
         });
         return a;
     };
-    mnuGenPort = item("mnuGenPort", QStringLiteral("Byte su porta ..."), portDialog.get());
-    mnuGenUart = item("mnuGenUart", QStringLiteral("Seriale UART ..."), uartDialog.get());
-    mnuGenSpi = item("mnuGenSpi", QStringLiteral("SPI ..."), spiDialog.get());
+    mnuGenPort = item("mnuGenPort", QStringLiteral("&Byte su porta ..."), portDialog.get());
+    mnuGenUart = item("mnuGenUart", QStringLiteral("Seriale &UART ..."), uartDialog.get());
+    mnuGenSpi = item("mnuGenSpi", QStringLiteral("&SPI ..."), spiDialog.get());
     for (GeneratorDialog* dialog : std::initializer_list<GeneratorDialog*>{
              portDialog.get(), uartDialog.get(), spiDialog.get()})
         connect(&editMenu, &EditMenu::storeChanged, dialog, &GeneratorDialog::storeChanged);

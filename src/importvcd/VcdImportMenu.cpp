@@ -27,7 +27,7 @@ const QString VcdFilter = QStringLiteral("File VCD|*.vcd");
 VcdImportMenu::VcdImportMenu(SignalStore& store, Platform& platform, Form1& form1, Form2& form2)
     : store_(store), platform_(platform), form1_(form1), form2_(form2) {
     QMenu* menu = form1.mnuView;
-    mnuViewImportVcd = new QAction(QStringLiteral("Importa VCD ..."), menu);
+    mnuViewImportVcd = new QAction(QStringLiteral("Im&porta VCD ..."), menu);
     mnuViewImportVcd->setObjectName(QStringLiteral("mnuViewImportVcd"));
     // Right after the exports.
     const QList<QAction*> items = menu->actions();

@@ -113,7 +113,7 @@ PortPanel::PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu)
 
     // The dock's own item follows its close box too.
     mnuViewPorts = dock->toggleViewAction();
-    mnuViewPorts->setText(QStringLiteral("Porte come byte"));
+    mnuViewPorts->setText(QStringLiteral("Porte come &byte"));
     mnuViewPorts->setObjectName(QStringLiteral("mnuViewPorts"));
     form1.mnuView->addAction(mnuViewPorts);
     form1.surface->installEventFilter(this);

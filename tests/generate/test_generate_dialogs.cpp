@@ -53,16 +53,18 @@ private slots:
         AppFixture f;
         Form1& w = f.app->form1();
         GenerateMenu& g = f.app->generateMenu();
-        QCOMPARE(w.menuBar()->actions().last(), g.mnuGen->menuAction());
+        // After the menus before it; the help menu comes last of all.
+        const QList<QAction*> bar = w.menuBar()->actions();
+        QVERIFY(bar.indexOf(g.mnuGen->menuAction()) > bar.indexOf(w.mnuView->menuAction()));
         QCOMPARE(g.mnuGen->title(), QStringLiteral("&Genera"));
         QStringList captions;
         for (const QAction* a : g.mnuGen->actions())
             captions << a->text();
         QCOMPARE(captions,
-                 QStringList({QStringLiteral("Byte su porta ..."),
-                              QStringLiteral("Seriale UART ..."), QStringLiteral("SPI ...")}));
-        QCOMPARE(w.mnuView->actions().last(), f.app->portPanel().mnuViewPorts);
-        QCOMPARE(f.app->portPanel().mnuViewPorts->text(), QStringLiteral("Porte come byte"));
+                 QStringList({QStringLiteral("&Byte su porta ..."),
+                              QStringLiteral("Seriale &UART ..."), QStringLiteral("&SPI ...")}));
+        QVERIFY(w.mnuView->actions().contains(f.app->portPanel().mnuViewPorts));
+        QCOMPARE(f.app->portPanel().mnuViewPorts->text(), QStringLiteral("Porte come &byte"));
     }
 
     // "Ciao" at 9600 baud on the absent pin B1, then taken back in one step.

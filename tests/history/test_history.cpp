@@ -448,19 +448,21 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(victimText) == victimText.size());
         }
         AppFixture f;
+        // Planted while no program runs there: a running one owns that name.
+        f.app.reset();
         const QByteArray planted = QFile::encodeName(f.path(RecoveryFileName));
         QVERIFY(QFile::link(victim, f.path(RecoveryFileName)));
         QVERIFY(::lchown(planted.constData(), 4242, gid_t(-1)) == 0);
-        f.app.reset();
         f.app = std::make_unique<Application>(f.platform);
         QVERIFY(f.platform.boxes.isEmpty());
 
         f.app->form1().mnuGestAddDPin[0]->trigger();
         f.app->form1().mnuFileExit->trigger();
-        // The link is left as it is and the document kept under the next free name.
+        // The link is left alone and the document kept under the next free name; the link's
+        // target is never written.
         QVERIFY(QFileInfo(f.path(RecoveryFileName)).isSymLink());
-        QVERIFY(QFileInfo(f.path(QStringLiteral("Velkaro.recovery.2.in"))).isFile());
-        QVERIFY(!QFileInfo(f.path(QStringLiteral("Velkaro.recovery.2.in"))).isSymLink());
+        const QFileInfo kept(f.path(QStringLiteral("Velkaro.recovery.2.in")));
+        QVERIFY(kept.isFile() && !kept.isSymLink());
         QFile file(victim);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), victimText);

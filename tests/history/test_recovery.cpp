@@ -279,6 +279,7 @@ private slots:
         app.documentFile().mnuFileSave->trigger();
         QCOMPARE(f.platform.dialogStarts.last(), f.path(QStringLiteral("sub")) + QLatin1Char('|'));
         // An export named without its extension takes it.
+        f.platform.choices << 0; // the visible window, at the view's width
         f.platform.files << f.path(QStringLiteral("picture"));
         w.mnuViewExportImage->trigger();
         QVERIFY(QFile::exists(f.path(QStringLiteral("picture.png"))));
