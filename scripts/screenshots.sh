@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the real program under a virtual X server: the main window with
-# examples/demo.in loaded, and the pin configuration dialog over it. Writes docs/*.png.
+# examples/demo.in loaded, the same with the measuring cursors, a stretch selected for editing on
+# the traces, and the pin configuration dialog over it. Writes docs/*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,6 +23,21 @@ timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     main=$(timeout 30 xdotool search --sync --name "^Velkaro \\(" | head -n 1)
     sleep 1
     "$build/tests/screenshot" "$main" "$root/docs/main-window.png"
+    # Cursor A on a rise of A0, cursor B one period later, the pointer over A1.
+    xdotool mousemove --window "$main" 129 58 click 1
+    xdotool keydown shift mousemove --window "$main" 172 58 click 1 keyup shift
+    xdotool mousemove --window "$main" 250 150
+    sleep 1
+    "$build/tests/screenshot" "$main" "$root/docs/cursors.png"
+    xdotool key Escape
+    # Editing on the traces: a stretch of A1 selected.
+    xdotool key ctrl+e
+    xdotool mousemove --window "$main" 200 170 mousedown 1 mousemove --window "$main" 260 170 \
+        mousemove --window "$main" 330 170 mouseup 1
+    xdotool mousemove --window "$main" 40 250
+    sleep 1
+    "$build/tests/screenshot" "$main" "$root/docs/editing.png"
+    xdotool key ctrl+e
     xdotool windowfocus --sync "$main"
     xdotool key --clearmodifiers alt+g
     sleep 0.5

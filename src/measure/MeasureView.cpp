@@ -156,11 +156,10 @@ std::vector<MeasureTool::Mark> MeasureTool::marks() const {
 
     // The measurement under the pointer, beside it and kept on the surface.
     if (const QString text = hoverText(); !text.isEmpty()) {
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        int width = 0;
-        for (const QString& line : lines)
-            width = std::max(width, metrics.horizontalAdvance(line));
-        QRect box(0, 0, width + 10, int(lines.size()) * metrics.height() + 6);
+        // Measured as the painter lays the lines out, leading included.
+        const QRect lines =
+            metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
+        QRect box(0, 0, lines.width() + 10, lines.height() + 6);
         const QPoint at = pointer_->toPoint();
         box.moveTopLeft(at + QPoint(BoxOffset, BoxOffset));
         if (box.right() >= form1_.surface->innerWidth())
