@@ -1,5 +1,5 @@
-// Waits for a top-level window with the given title on the X display and asks it to close, as a
-// window manager's close button does (WM_DELETE_WINDOW). Exits 0 once the request is sent.
+// Waits for a shown top-level window with the given title on the X display and asks it to close, as
+// a window manager's close button does (WM_DELETE_WINDOW). Exits 0 once the request is sent.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,12 +13,18 @@
 
 namespace {
 
+// A window that is shown: the toolkit also keeps small unmapped windows under the program's name.
+bool viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 Window findByTitle(Display* display, Window window, const std::string& title) {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
         const bool match = title == name;
         XFree(name);
-        if (match)
+        if (match && viewable(display, window))
             return window;
     }
     Window root = 0, parent = 0;
