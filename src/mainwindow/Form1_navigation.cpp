@@ -44,9 +44,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form_.surface && event->type() == QEvent::MouseMove)
+        // The type first: the window's own events reach here while it is being destroyed.
+        if (event->type() == QEvent::MouseMove && watched == form_.surface)
             pointer_ = static_cast<QMouseEvent*>(event)->position();
-        if (watched == form_.surface && event->type() == QEvent::Leave)
+        if (event->type() == QEvent::Leave && watched == form_.surface)
             pointer_.reset();
         bool used = false;
         if (event->type() == QEvent::Wheel && watched == form_.surface)
