@@ -1,13 +1,13 @@
 #include "app/Application.h"
 
 #include "app/EndSignals.h"
+#include "browsing/Form5Browsing.h"
 #include "compare/CompareView.h"
 #include "editing/LiveView.h"
 #include "editing/TraceEditing.h"
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
-#include "editors/Form5Browsing.h"
 #include "generate/GenerateMenu.h"
 #include "help/HelpMenu.h"
 #include "hint/HiddenPinHint.h"
@@ -18,6 +18,7 @@
 #include "keyboard/TraceFocus.h"
 #include "mainwindow/Form1.h"
 #include "measure/MeasureTool.h"
+#include "navigation/Navigation.h"
 #include "pinconfig/Form2.h"
 #include "ports/PortPanel.h"
 #include "signal/SignalStore.h"
@@ -60,6 +61,7 @@ Application::Application(Platform& platform, EndSignals* endSignals)
                                                          form4_.get(), form5_.get()})
         form->setWindowIcon(icon);
     form1_->Form_Load();
+    installNavigation(*form1_);
 
     editMenu_ = std::make_unique<EditMenu>(
         *store_, *form1_, *form2_, *form5_,

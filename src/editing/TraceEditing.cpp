@@ -28,8 +28,6 @@
 
 namespace {
 
-const QString FullPin = QStringLiteral("Fine un pin non può contenere più di ") +
-                        formatSigned(MaxPoints) + QStringLiteral(" punti");
 const QString PeriodWrong = QStringLiteral("Periodo errato, minimo 2.");
 const QString HighTooLong = QStringLiteral("Permanenza ad 1 troppo lunga.");
 const QString HighNegative = QStringLiteral("Permanenza ad 1 errata, minimo 0.");
@@ -387,7 +385,7 @@ bool TraceEditing::command(const QString& what, const std::function<bool(Points&
         return false;
     Points points = pointsOf(store_, pin_);
     if (!edit(points)) {
-        warn(FullPin);
+        warn(fullPinMessage());
         return false;
     }
     if (samePoints(points, pointsOf(store_, pin_)))

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -148,15 +149,18 @@ int openUnnamedFile(const char* directory) {
 #endif
 }
 
-// Gives the unnamed file a name in the directory. The link through the process's own table of
-// open files needs no privilege; AT_EMPTY_PATH serves where that table is not mounted.
+// False once the system refused to name an unnamed file for want of privilege: later saves
+// name their file from the start instead of writing it twice.
+std::atomic<bool> unnamedFilesNamable{true};
+
+// Gives the unnamed file a name in the directory. Naming an open file by its descriptor takes a
+// privilege that not every user holds; without it the save falls back to a named file.
 bool nameUnnamedFile(int fd, const QByteArray& name) {
-    const QByteArray own = "/proc/self/fd/" + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, own.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
         return true;
-    if (errno == EEXIST)
-        return false;
-    return ::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0;
+    if (errno == EPERM || errno == ENOENT)
+        unnamedFilesNamable = false;
+    return false;
 }
 
 // Gives the unnamed file a short name in the directory, returned through `temporary`.
@@ -230,7 +234,9 @@ bool save(const QString& fileName, QByteArrayView bytes, FileKind kind, Dangling
     const QByteArray directory = directoryOf(target->path);
 
     QByteArray temporary;
-    Written written = writeNewFile(directory, target->path, bytes, true, temporary);
+    Written written = unnamedFilesNamable
+                          ? writeNewFile(directory, target->path, bytes, true, temporary)
+                          : Written::CannotName;
     // Without unnamed files the new file is named from the start.
     if (written == Written::CannotName)
         written = writeNewFile(directory, target->path, bytes, false, temporary);

@@ -6,20 +6,15 @@
 #include "mainwindow/ViewExtensions.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
-#include "ui/NumberText.h"
 #include "ui/Twips.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QWheelEvent>
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace {
 
@@ -33,123 +28,6 @@ constexpr int32_t EndMarginShare = 20;
 int32_t endMargin(int32_t width) {
     return (width + EndMarginShare - 1) / EndMarginShare;
 }
-// Angle delta of one notch of a wheel; finer wheels send parts of it.
-constexpr int Notch = 120;
-
-// Wheel over the traces and keys anywhere in the main window. Both reach the window only
-// through HScroll1 and the zoom handlers, so their clamps, fitting and redraws apply.
-class Navigation : public QObject {
-public:
-    explicit Navigation(Form1& form) : QObject(&form), form_(form) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // The type first: the window's own events reach here while it is being destroyed.
-        if (event->type() == QEvent::MouseMove && watched == form_.surface)
-            pointer_ = static_cast<QMouseEvent*>(event)->position();
-        if (event->type() == QEvent::Leave && watched == form_.surface)
-            pointer_.reset();
-        bool used = false;
-        if (event->type() == QEvent::Wheel && watched == form_.surface)
-            used = wheel(*static_cast<QWheelEvent*>(event));
-        else if (event->type() == QEvent::KeyPress)
-            used = key(*static_cast<QKeyEvent*>(event));
-        // The window moved under a pointer that stayed: its time is another one now.
-        if (used && pointer_) {
-            const ViewGeometry g = viewGeometryOf(form_);
-            const float X = float(pointer_->x()), Y = float(pointer_->y());
-            if (inReadoutArea(g, X, Y))
-                form_.Label2->setText(formatPlain(timeOfX(g, X)));
-        }
-        return used;
-    }
-
-private:
-    enum class WheelMode { Small, Large, Zoom };
-
-    bool wheel(QWheelEvent& event) {
-        pointer_ = event.position();
-        // What the row scroll bar leaves of a turn at its end is no time scrolling.
-        event.accept();
-        if (!form_.VScroll1->isHidden() &&
-            form_.VScroll1->geometry().contains(event.position().toPoint()))
-            return true;
-        const QPoint angle = event.angleDelta();
-        const int delta = angle.y() != 0 ? angle.y() : angle.x();
-        const Qt::KeyboardModifiers m = event.modifiers();
-        const WheelMode mode = (m & Qt::ControlModifier) ? WheelMode::Zoom
-                               : (m & Qt::ShiftModifier) ? WheelMode::Large
-                                                         : WheelMode::Small;
-        // A fine wheel adds up its parts to whole notches; a change of mode starts afresh.
-        if (mode != mode_)
-            pending_ = 0;
-        mode_ = mode;
-        pending_ += delta;
-        const int notches = pending_ / Notch;
-        pending_ -= notches * Notch;
-        if (notches == 0)
-            return true;
-        // Turning the wheel away from the user goes back in time, or zooms in.
-        switch (mode) {
-        case WheelMode::Small:
-            form_.scrollTimeBy(-notches);
-            break;
-        case WheelMode::Large:
-            form_.pageTimeBy(-notches);
-            break;
-        case WheelMode::Zoom: {
-            const ViewGeometry g = viewGeometryOf(form_);
-            const int32_t t =
-                std::clamp(timeOfX(g, float(event.position().x())), g.viewFrom, g.viewTo);
-            for (int i = 0; i < std::abs(notches); ++i)
-                form_.zoomAround(t, notches > 0);
-            break;
-        }
-        }
-        return true;
-    }
-
-    bool key(const QKeyEvent& event) {
-        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        QScrollBar& bar = *form_.HScroll1;
-        const int32_t centre = form_.viewFrom + (form_.viewTo - form_.viewFrom) / 2;
-        switch (event.key()) {
-        case Qt::Key_Left:
-            form_.scrollTimeBy(-1);
-            return true;
-        case Qt::Key_Right:
-            form_.scrollTimeBy(1);
-            return true;
-        case Qt::Key_PageUp:
-            form_.pageTimeBy(-1);
-            return true;
-        case Qt::Key_PageDown:
-            form_.pageTimeBy(1);
-            return true;
-        case Qt::Key_Home:
-            bar.setValue(bar.minimum());
-            return true;
-        case Qt::Key_End:
-            form_.scrollToEnd();
-            return true;
-        case Qt::Key_Plus:
-            form_.zoomAround(centre, true);
-            return true;
-        case Qt::Key_Minus:
-            form_.zoomAround(centre, false);
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    Form1& form_;
-    std::optional<QPointF> pointer_; // over the surface, as last seen
-    WheelMode mode_ = WheelMode::Small;
-    int pending_ = 0; // angle delta not yet a whole notch
-};
-
 } // namespace
 
 void installInputFilter(Form1& form, QObject* filter) {
@@ -162,8 +40,6 @@ void installInputFilter(Form1& form, QObject* filter) {
 }
 
 void Form1::createNavigation() {
-    installInputFilter(*this, new Navigation(*this));
-
     VScroll1 = new QScrollBar(Qt::Vertical, surface);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setRange(0, 0);

@@ -3,14 +3,17 @@
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
 
+QString fullPinMessage() {
+    return QStringLiteral("Fine un pin non può contenere più di ") + formatSigned(MaxPoints) +
+           QStringLiteral(" punti");
+}
+
 void SignalStore::insertPoint(int16_t port, int16_t bit, int32_t time, int16_t value) {
     PinSlot& slot = pins[port][bit];
     SignalPoint* pts = points[port][bit];
     const int n = slot.pointCount;
     if (n >= MaxPoints) {
-        platform_.messageBox(QStringLiteral("Fine un pin non può contenere più di ") +
-                                 formatSigned(MaxPoints) + QStringLiteral(" punti"),
-                             MsgButtons::Ok, MsgIcon::Warning);
+        platform_.messageBox(fullPinMessage(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     // Runs add in time order: a time past the last point's is appended without the scan.

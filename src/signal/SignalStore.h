@@ -116,6 +116,9 @@ inline constexpr int bitOf(int pinIndex) {
     return pinIndex % BitCount;
 }
 
+// The warning of a pin that holds MaxPoints points and is asked for one more.
+QString fullPinMessage();
+
 // "A", "B", "C" for ports 0 ... 2 and "0" ... "7" for bits.
 QChar portLetter(int port);
 QChar bitDigit(int bit);

@@ -1,4 +1,4 @@
-#include "editors/Form5Browsing.h"
+#include "browsing/Form5Browsing.h"
 
 #include "editors/Form5.h"
 
