@@ -220,21 +220,30 @@ void floorSave(const QByteArray& bytes, const std::string& target) {
 // peak memory counts the memory of the process it was forked from, and the launcher's is far
 // below any window's.
 struct ProbeResult {
-    double wall, cpu; // seconds
+    double wall, cpu;           // seconds, to the end of the process
+    double paintWall, paintCpu; // seconds, to the end of the first paint
     long peakKb;
 };
 
+double monotonicNow() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 class Launcher {
 public:
-    // Call first thing in main, while the process is small.
-    Launcher(const std::string& probe, const std::string& directory) {
+    // Call first thing in main, while the process is small. Mode 'p' starts `product`, mode 'f'
+    // `floor`.
+    Launcher(const std::string& product, const std::string& floor, const std::string& directory)
+        : product_(product), floor_(floor) {
         if (::pipe(requests_) != 0 || ::pipe(results_) != 0)
             std::exit(2);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(requests_[1]);
             ::close(results_[0]);
-            serve(probe, directory);
+            serve(directory);
             ::_exit(0);
         }
         ::close(requests_[0]);
@@ -254,34 +263,46 @@ public:
     }
 
 private:
-    void serve(const std::string& probe, const std::string& directory) {
+    // The probe tells the time of its first paint on descriptor 3 (see FirstPaint.h).
+    void serve(const std::string& directory) {
         char mode = 0;
         while (::read(requests_[0], &mode, 1) == 1) {
+            int told[2];
+            if (::pipe(told) != 0)
+                return;
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-            std::string path = probe;
-            char product[] = "product", floor[] = "floor";
-            char* argv[] = {path.data(), mode == 'p' ? product : floor, nullptr};
-            const double wall = wallNow();
+            posix_spawn_file_actions_adddup2(&actions, told[1], 3);
+            std::string path = mode == 'p' ? product_ : floor_;
+            char* argv[] = {path.data(), nullptr};
+            const double wall = monotonicNow();
             pid_t pid = 0;
             ProbeResult result{};
             if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) == 0) {
+                ::close(told[1]);
                 int status = 0;
                 rusage usage{};
                 ::wait4(pid, &status, 0, &usage);
                 const auto seconds = [](timeval t) {
                     return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
                 };
-                result = {wallNow() - wall, seconds(usage.ru_utime) + seconds(usage.ru_stime),
-                          usage.ru_maxrss};
+                long long paint[2] = {0, 0};
+                const bool painted = ::read(told[0], paint, sizeof paint) == sizeof paint;
+                result = {monotonicNow() - wall, seconds(usage.ru_utime) + seconds(usage.ru_stime),
+                          painted ? double(paint[0]) * 1e-9 - wall : 0,
+                          painted ? double(paint[1]) * 1e-6 : 0, usage.ru_maxrss};
+            } else {
+                ::close(told[1]);
             }
+            ::close(told[0]);
             posix_spawn_file_actions_destroy(&actions);
             if (::write(results_[1], &result, sizeof result) != sizeof result)
                 return;
         }
     }
 
+    std::string product_, floor_;
     int requests_[2]{};
     int results_[2]{};
     pid_t pid_ = 0;
@@ -329,21 +350,24 @@ double medianCpu(const Work& work, int reps, int rounds) {
 
 int main(int argc, char** argv) {
     const std::string benchDir = argc > 1 ? argv[1] : ".";
-    // Absolute: the probe starts in a scratch directory.
-    char* resolved = realpath((benchDir + "/bench_startup").c_str(), nullptr);
-    const std::string probePath = resolved ? resolved : "";
-    std::free(resolved);
-    if (access(probePath.c_str(), X_OK) != 0) {
-        std::fprintf(stderr,
-                     "no bench_startup in %s: run from build/<preset>/bench or name that folder\n",
-                     benchDir.c_str());
-        return 2;
+    // Absolute: the probes start in a scratch directory.
+    std::string probes[2];
+    for (const auto& [probe, name] :
+         {std::pair{&probes[0], "bench_startup"}, std::pair{&probes[1], "bench_startup_floor"}}) {
+        char* resolved = realpath((benchDir + "/" + name).c_str(), nullptr);
+        *probe = resolved ? resolved : "";
+        std::free(resolved);
+        if (access(probe->c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "no %s in %s: run from build/<preset>/bench or name that folder\n",
+                         name, benchDir.c_str());
+            return 2;
+        }
     }
     char scratch[] = "/tmp/velkaro-startup-XXXXXX";
     if (!mkdtemp(scratch))
         return 2;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Launcher launcher(probePath, scratch);
+    Launcher launcher(probes[0], probes[1], scratch);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     printHeader();
@@ -405,37 +429,54 @@ int main(int argc, char** argv) {
         report(f, measure(f));
     }
 
-    // Start-up to the first painted main window: time, and peak memory.
+    // Start-up to the first painted main window: time, and peak memory. The same runs give the
+    // whole run, start to end, whose figure is shown beside.
     {
-        std::vector<double> productPeak, floorPeak;
-        const auto probe = [&launcher](char mode, std::vector<double>& peaks) {
-            return [&launcher, &peaks, mode](int reps) {
+        std::vector<ProbeResult> productRuns, floorRuns;
+        const auto probe = [&launcher](char mode, std::vector<ProbeResult>& runs) {
+            return [&launcher, &runs, mode](int reps) {
                 Cost total;
                 for (int i = 0; i < reps; ++i) {
-                    const ProbeResult r = launcher.run(mode);
-                    total.wall += r.wall / reps;
-                    total.cpu += r.cpu / reps;
-                    peaks.push_back(double(r.peakKb));
+                    runs.push_back(launcher.run(mode));
+                    total.wall += runs.back().paintWall / reps;
+                    total.cpu += runs.back().paintCpu / reps;
                 }
                 return total;
             };
         };
+        const char* floorName = "bare Qt main window with a menu bar";
         const Figure f{"start-up to the first painted window",
-                       "bare Qt main window with a menu bar",
-                       1.5,
-                       probe('p', productPeak),
-                       probe('f', floorPeak),
+                       floorName,
+                       1.2,
+                       probe('p', productRuns),
+                       probe('f', floorRuns),
                        1,
-                       15,
-                       true};
+                       31};
         report(f, measure(f));
-        const double ratio = median(productPeak) / median(floorPeak);
-        const bool ok = ratio <= 1.5;
+        // Runs pair up in the order they were made; the first pair warmed the caches.
+        std::vector<double> pw, pc, fw, fc, rw, rc, pm, fm;
+        for (size_t k = 1; k < productRuns.size() && k < floorRuns.size(); ++k) {
+            const ProbeResult& p = productRuns[k];
+            const ProbeResult& q = floorRuns[k];
+            pw.push_back(p.wall);
+            pc.push_back(p.cpu);
+            fw.push_back(q.wall);
+            fc.push_back(q.cpu);
+            rw.push_back(p.wall / q.wall);
+            rc.push_back(p.cpu / q.cpu);
+            pm.push_back(double(p.peakKb));
+            fm.push_back(double(q.peakKb));
+        }
+        const Figure whole{
+            "start-up, first paint and end: whole run", floorName, 1.5, {}, {}, 0, 0, true};
+        report(whole, {{median(pw), median(pc)}, {median(fw), median(fc)}, median(rw), median(rc)});
+        const double ratio = median(pm) / median(fm);
+        const double budget = 1.15;
+        const bool ok = ratio <= budget;
         failed = failed || !ok;
         std::printf("%-44s %-52s %16.1f MB %16.1f MB %13.2f %7.2f %s\n",
-                    "start-up peak memory (resident)", "bare Qt main window with a menu bar",
-                    median(productPeak) / 1024, median(floorPeak) / 1024, ratio, 1.5,
-                    ok ? "ok" : "FAIL");
+                    "start-up peak memory (resident)", floorName, median(pm) / 1024,
+                    median(fm) / 1024, ratio, budget, ok ? "ok" : "FAIL");
     }
 
     // How the costs grow with the document.

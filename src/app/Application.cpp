@@ -23,52 +23,67 @@
 #include "ports/PortPanel.h"
 #include "signal/SignalStore.h"
 #include "ui/DesktopLook.h"
+#include "ui/DrawingSurface.h"
 #include "ui/FormEvents.h"
 #include "ui/Platform.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QThread>
+#include <QTimer>
 #include <unistd.h>
+#include <utility>
+
+namespace {
+
+// The longest wait for the first paint before the recovery starts, in ms.
+constexpr int RecoveryAtLatest = 1000;
+
+} // namespace
 
 Application::ProgramLook::ProgramLook() {
     applyProgramLook();
 }
 
-Application::Application(Platform& platform, EndSignals* endSignals)
+Application::Application(Platform& platform, EndSignals* endSignals, RecoveryStart recoveryStart)
     : platform_(platform), store_(std::make_unique<SignalStore>(platform)),
       activation_(std::make_unique<FormActivation>()),
       escapeCloses_(std::make_unique<EscapeCloses>()),
       form2_(std::make_unique<Form2>(*store_, platform)),
-      form3_(std::make_unique<Form3>(*store_, platform)),
-      form4_(std::make_unique<Form4>(*store_, platform)),
-      form5_(std::make_unique<Form5>(*store_, platform)),
-      form1_(std::make_unique<Form1>(*store_, platform, *form2_, *form3_, *form4_, *form5_)) {
+      form3_([this] { return std::make_unique<Form3>(*store_, platform_); }),
+      form4_([this] { return std::make_unique<Form4>(*store_, platform_); }),
+      form5_([this] { return std::make_unique<Form5>(*store_, platform_); }),
+      form1_(std::make_unique<Form1>(*store_, platform, *form2_, form3_, form4_, form5_)) {
     activation_->registerForm(form1_.get(), [this] { form1_->Form_Activate(); });
     activation_->registerForm(form2_.get(), [this] { form2_->Form_Activate(); });
-    for (EditorForm* editor :
-         std::initializer_list<EditorForm*>{form3_.get(), form4_.get(), form5_.get()}) {
-        activation_->registerForm(editor, [editor] { editor->Form_Activate(); });
-        editor->focusMainWindow = [this] { form1_->activateWindow(); };
-    }
-    for (QWidget* dialog :
-         std::initializer_list<QWidget*>{form2_.get(), form3_.get(), form4_.get(), form5_.get()})
-        escapeCloses_->registerDialog(dialog);
+    escapeCloses_->registerDialog(form2_.get());
     // One icon, shared by the five forms: its pictures are read once.
     const QIcon icon = QApplication::windowIcon();
-    for (QWidget* form : std::initializer_list<QWidget*>{form1_.get(), form2_.get(), form3_.get(),
-                                                         form4_.get(), form5_.get()})
+    for (QWidget* form : std::initializer_list<QWidget*>{form1_.get(), form2_.get()})
         form->setWindowIcon(icon);
+    const auto madeEditor = [this, icon](EditorForm& editor) {
+        activation_->registerForm(&editor, [&editor] { editor.Form_Activate(); });
+        editor.focusMainWindow = [this] { form1_->activateWindow(); };
+        escapeCloses_->registerDialog(&editor);
+        editor.setWindowIcon(icon);
+    };
+    form3_.whenMade(madeEditor);
+    form4_.whenMade(madeEditor);
+    form5_.whenMade(madeEditor);
+    form5_.whenMade([](Form5& form5) { new Form5Browsing(form5); }); // owned by the dialog
     form1_->Form_Load();
     installNavigation(*form1_);
 
-    editMenu_ = std::make_unique<EditMenu>(
-        *store_, *form1_, *form2_, *form5_,
-        std::initializer_list<EditorForm*>{form3_.get(), form4_.get(), form5_.get()});
+    editMenu_ = std::make_unique<EditMenu>(*store_, *form1_, *form2_, form5_);
+    const auto attach = [this](EditorForm& editor) { editMenu_->attachEditor(editor); };
+    form3_.whenMade(attach);
+    form4_.whenMade(attach);
+    form5_.whenMade(attach);
     portPanel_ = std::make_unique<PortPanel>(*store_, *form1_, *editMenu_);
     generateMenu_ = std::make_unique<GenerateMenu>(
-        GenerateContext{*store_, platform_, *form1_, *form2_, *form5_}, *editMenu_);
+        GenerateContext{*store_, platform_, *form1_, *form2_, form5_}, *editMenu_);
     measure_ = std::make_unique<MeasureTool>(*store_, *form1_, *form2_, *editMenu_);
     keepViewLive(*editMenu_, *form1_);
     traceEditing_ =
@@ -99,9 +114,34 @@ Application::Application(Platform& platform, EndSignals* endSignals)
         connect(endSignals, &EndSignals::received, this, &Application::endBySignal);
     hiddenPinHint_ = std::make_unique<HiddenPinHint>(*form1_, *form2_, *editMenu_);
     traceFocus_ = std::make_unique<TraceFocus>(*form1_);
-    new Form5Browsing(*form5_); // owned by the dialog
     helpMenu_ = std::make_unique<HelpMenu>(*form1_, platform_);
+    if (recoveryStart == RecoveryStart::AtOnce) {
+        startRecovery();
+        return;
+    }
+    // Looking for kept documents waits until the window is on the screen; should it never be
+    // painted (started minimised), a little later all the same.
+    form1_->surface->installEventFilter(this);
+    QTimer::singleShot(RecoveryAtLatest, this, &Application::startRecovery);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == form1_->surface) {
+        watched->removeEventFilter(this);
+        // Queued: the paint ends and reaches the screen first.
+        QMetaObject::invokeMethod(this, &Application::startRecovery, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::startRecovery() {
+    if (recoveryStarted_)
+        return;
+    recoveryStarted_ = true;
+    form1_->surface->removeEventFilter(this);
     recovery_->start();
+    if (!openAfterRecovery_.isEmpty())
+        openAtStart(std::exchange(openAfterRecovery_, QString()));
 }
 
 void Application::endBySignal() {
@@ -119,7 +159,23 @@ void Application::endBySignal() {
 
 Application::~Application() = default;
 
+Form3& Application::form3() {
+    return form3_.get();
+}
+
+Form4& Application::form4() {
+    return form4_.get();
+}
+
+Form5& Application::form5() {
+    return form5_.get();
+}
+
 void Application::openAtStart(const QString& fileName) {
+    if (!recoveryStarted_) {
+        openAfterRecovery_ = fileName;
+        return;
+    }
     const QFileInfo file(fileName);
     // The open dialog takes existing files only.
     if (!file.isFile()) {

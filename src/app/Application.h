@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/LazyForm.h"
+
 #include <QObject>
+#include <QString>
 #include <memory>
 
 class Form1;
@@ -22,19 +25,25 @@ class TraceFocus;
 class FormActivation;
 class EscapeCloses;
 class Platform;
-class QString;
 class Recovery;
 class SignalStore;
 class VcdImportMenu;
 
 // Owns the signal store and the five forms for the whole run, in the place of global form
 // instances. Construction runs the main window's start-up (its Load), in the current directory.
+// The value editors are made the first time they are shown.
 class Application : public QObject {
     Q_OBJECT
 public:
+    // When the documents kept by ended instances are offered and this instance's own begins to
+    // be kept: at once, or once the main window has been painted the first time (the program,
+    // which shows its window sooner so).
+    enum class RecoveryStart { AtOnce, AfterFirstPaint };
+
     // `endSignals`, when given, ends the program as "&Esci" does, without a question, the
     // document kept for the next start.
-    explicit Application(Platform& platform, EndSignals* endSignals = nullptr);
+    explicit Application(Platform& platform, EndSignals* endSignals = nullptr,
+                         RecoveryStart recoveryStart = RecoveryStart::AtOnce);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -43,9 +52,10 @@ public:
     SignalStore& store() { return *store_; }
     Form1& form1() { return *form1_; }
     Form2& form2() { return *form2_; }
-    Form3& form3() { return *form3_; }
-    Form4& form4() { return *form4_; }
-    Form5& form5() { return *form5_; }
+    // The value editors, made on first use.
+    Form3& form3();
+    Form4& form4();
+    Form5& form5();
     EditMenu& editMenu() { return *editMenu_; }
     GenerateMenu& generateMenu() { return *generateMenu_; }
     PortPanel& portPanel() { return *portPanel_; }
@@ -60,11 +70,16 @@ public:
 
     // Opens a pin file named on the command line as "&Apri file ..." opens the file chosen in its
     // dialog. A name that is not an existing file is refused with a warning, nothing changed.
-    // A recovered document stays: the file is not opened, and a warning names it.
+    // A recovered document stays: the file is not opened, and a warning names it. Before the
+    // recovery has started, the file waits for it.
     void openAtStart(const QString& fileName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void endBySignal();
+    void startRecovery();
 
 private:
     // The program's font, style and icon, set before the first window is made.
@@ -78,9 +93,9 @@ private:
     std::unique_ptr<FormActivation> activation_;
     std::unique_ptr<EscapeCloses> escapeCloses_;
     std::unique_ptr<Form2> form2_;
-    std::unique_ptr<Form3> form3_;
-    std::unique_ptr<Form4> form4_;
-    std::unique_ptr<Form5> form5_;
+    LazyForm<Form3> form3_;
+    LazyForm<Form4> form4_;
+    LazyForm<Form5> form5_;
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<EditMenu> editMenu_;
     std::unique_ptr<PortPanel> portPanel_;
@@ -92,6 +107,8 @@ private:
     std::unique_ptr<DocumentFile> documentFile_;
     std::unique_ptr<Recovery> recovery_;
     bool endingBySignal_ = false;
+    bool recoveryStarted_ = false;
+    QString openAfterRecovery_;
     std::unique_ptr<HiddenPinHint> hiddenPinHint_;
     std::unique_ptr<TraceFocus> traceFocus_;
     std::unique_ptr<HelpMenu> helpMenu_; // made last: its menu stays the last one

@@ -25,10 +25,11 @@ int main(int argc, char* argv[]) {
     loadToolkitTranslations();
     QtPlatform platform;
     EndSignals endSignals;
-    Application app(platform, &endSignals);
+    Application app(platform, &endSignals, Application::RecoveryStart::AfterFirstPaint);
     platform.setMainWindow(&app.form1());
     app.form1().show();
-    // The one argument is a pin file to open, as a desktop entry passes it.
+    // The one argument is a pin file to open, as a desktop entry passes it; it opens once the
+    // documents kept by ended instances have been offered.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
         app.openAtStart(arguments.at(1));

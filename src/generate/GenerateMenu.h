@@ -21,7 +21,8 @@ public:
     QAction* mnuGenPort = nullptr;
     QAction* mnuGenUart = nullptr;
     QAction* mnuGenSpi = nullptr;
-    std::unique_ptr<PortBytesDialog> portDialog;
-    std::unique_ptr<UartDialog> uartDialog;
-    std::unique_ptr<SpiDialog> spiDialog;
+    // Each made the first time its item is chosen.
+    LazyForm<PortBytesDialog> portDialog;
+    LazyForm<UartDialog> uartDialog;
+    LazyForm<SpiDialog> spiDialog;
 };

@@ -215,8 +215,8 @@ void GeneratorDialog::refreshWindows(const GenerationPlan& plan) {
     form1.documentModified = true;
     // The modify dialog's rows come from the store: take them afresh, so that no stale row is
     // written back over what was generated.
-    if (context_.form5.isVisible())
-        context_.form5.Form_Activate();
+    if (Form5* form5 = context_.form5.ifMade(); form5 && form5->isVisible())
+        form5->Form_Activate();
 }
 
 void GeneratorDialog::Chiudi_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generate/Waves.h"
+#include "ui/LazyForm.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,7 +26,7 @@ struct GenerateContext {
     Platform& platform;
     Form1& form1;
     Form2& form2;
-    Form5& form5;
+    LazyForm<Form5>& form5;
 };
 
 // A generator's window: its fields in a form, a preview line of what "Genera" would write, and

@@ -16,8 +16,7 @@
 #include <QSignalBlocker>
 #include <cstring>
 
-EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
-                   std::initializer_list<EditorForm*> editors)
+EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, LazyForm<Form5>& form5)
     : history(store), store_(store), form1_(form1), form2_(form2), form5_(form5) {
     // Right after the designed menus, before any other added one.
     mnuEdit = new QMenu(QStringLiteral("&Modifica"), form1.menuBar());
@@ -35,13 +34,6 @@ EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(mnuEditUndo, &QAction::triggered, this, &EditMenu::mnuEditUndo_Click);
     connect(mnuEditRedo, &QAction::triggered, this, &EditMenu::mnuEditRedo_Click);
-    for (EditorForm* editor : editors) {
-        // The shortcuts work in every window that holds the actions.
-        editor->addAction(mnuEditUndo);
-        editor->addAction(mnuEditRedo);
-        editor->pinRemoved = [this](int pin) { return history.removedByHistory(pin); };
-    }
-
     history.changed = [this] { updateActions(); };
     history.storeChanged = [this] { emit storeChanged(); };
     history.display = [this](int pin) {
@@ -51,6 +43,13 @@ EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
     history.documentState = [this] { return documentState(); };
     store_.watcher = &history;
     updateActions();
+}
+
+void EditMenu::attachEditor(EditorForm& editor) {
+    // The shortcuts work in every window that holds the actions.
+    editor.addAction(mnuEditUndo);
+    editor.addAction(mnuEditRedo);
+    editor.pinRemoved = [this](int pin) { return history.removedByHistory(pin); };
 }
 
 EditMenu::~EditMenu() {
@@ -128,8 +127,8 @@ void EditMenu::showDocument(const History::DocumentState& state) {
     form1_.surface->clear();
     form1_.PrintBar();
     form1_.documentModified = state.modified;
-    if (form5_.isVisible())
-        form5_.Form_Activate();
+    if (Form5* form5 = form5_.ifMade(); form5 && form5->isVisible())
+        form5->Form_Activate();
     updateActions();
     emit storeChanged();
 }
@@ -160,8 +159,8 @@ void EditMenu::refresh(const History::Step& step, bool redone) {
     form1_.documentModified = true;
     // The modify dialog's rows and working copy come from the store: take them afresh, as
     // coming back to it would, so that no stale row is written back.
-    if (form5_.isVisible())
-        form5_.Form_Activate();
+    if (Form5* form5 = form5_.ifMade(); form5 && form5->isVisible())
+        form5->Form_Activate();
     updateActions();
     emit storeChanged();
 }

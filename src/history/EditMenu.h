@@ -1,10 +1,10 @@
 #pragma once
 
 #include "history/History.h"
+#include "ui/LazyForm.h"
 
 #include <QObject>
 #include <functional>
-#include <initializer_list>
 
 class QAction;
 class QMenu;
@@ -18,9 +18,11 @@ class Form5;
 class EditMenu : public QObject {
     Q_OBJECT
 public:
-    EditMenu(SignalStore& store, Form1& form1, Form2& form2, Form5& form5,
-             std::initializer_list<EditorForm*> editors);
+    EditMenu(SignalStore& store, Form1& form1, Form2& form2, LazyForm<Form5>& form5);
     ~EditMenu() override;
+
+    // A value editor takes the shortcuts, and learns which pins the history removes.
+    void attachEditor(EditorForm& editor);
 
     void mnuEditUndo_Click();
     void mnuEditRedo_Click();
@@ -51,5 +53,5 @@ private:
     SignalStore& store_;
     Form1& form1_;
     Form2& form2_;
-    Form5& form5_;
+    LazyForm<Form5>& form5_;
 };

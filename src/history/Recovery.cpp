@@ -292,6 +292,7 @@ void Recovery::post(int kind) {
 }
 
 void Recovery::documentChanged() {
+    changedBeforeStart_ = changedBeforeStart_ || !writer_;
     const qint64 now = monotonic().elapsed();
     if (firstPending_ < 0)
         firstPending_ = now;
@@ -390,7 +391,12 @@ bool Recovery::start() {
     }
     writer_ = std::make_unique<RecoveryWriter>(ownFile_);
     if (taken.isEmpty()) {
-        post(Opened);
+        if (!changedBeforeStart_) {
+            post(Opened);
+            return false;
+        }
+        post(Forget);
+        writeNow();
         return false;
     }
     // The recovered document is in this instance's own file before the one it came from goes.

@@ -42,7 +42,8 @@ public:
     // At start-up: offers each recovery file whose instance has ended, newest first, one
     // question each. After "Sì" that document is loaded and no further one is offered (they wait
     // for the next start); after "No" the file is removed. Then takes this instance's own file
-    // and begins keeping the document. True when a document was recovered.
+    // and begins keeping the document. True when a document was recovered. Changes made before
+    // are kept as any later one.
     bool start();
     bool recovered() const { return recovered_; }
 
@@ -89,6 +90,7 @@ private:
     qint64 firstPending_ = -1; // when the oldest unwritten change came (ms since epoch); -1: none
     qint64 lastWrite_ = 0;
     bool recovered_ = false;
+    bool changedBeforeStart_ = false;
 };
 
 // The only ways to the program's own recovery files: a read that yields nothing for anything but

@@ -33,8 +33,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 
 } // namespace
 
-Form1::Form1(SignalStore& store, Platform& platform, Form2& form2, Form3& form3, Form4& form4,
-             Form5& form5)
+Form1::Form1(SignalStore& store, Platform& platform, Form2& form2, LazyForm<Form3>& form3,
+             LazyForm<Form4>& form4, LazyForm<Form5>& form5)
     : store_(store), platform_(platform), form2_(form2), form3_(form3), form4_(form4),
       form5_(form5) {
     setObjectName(QStringLiteral("Form1"));
@@ -116,12 +116,15 @@ std::array<Form1::PinMenuArray, 7> Form1::pinMenus() {
 }
 
 void Form1::addPinItem(const PinMenuArray& array, int k) {
-    // Every item starts like item 0 of the design: "Nessuno", disabled.
-    QAction* item = array.menu->addAction(Nessuno);
+    // Every item starts as a reset leaves it: item 0 "Nessuno", shown and disabled, the others
+    // hidden. Set before the item joins its menu, so that the menu has nothing to redo.
+    auto* item = new QAction(Nessuno, array.menu);
     item->setObjectName(array.menu->objectName() + QStringLiteral("Pin(%1)").arg(k));
-    item->setEnabled(false);
+    item->setEnabled(k > 0);
+    item->setVisible(k == 0);
     const auto handler = array.handler;
     connect(item, &QAction::triggered, this, [this, handler, k] { (this->*handler)(k); });
+    array.menu->addAction(item);
     (*array.items)[size_t(k)] = item;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/SafeFile.h"
+#include "ui/LazyForm.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -33,8 +34,9 @@ public:
     // Caption of item 0 of a pin list while it stands for no pin.
     static inline const QString Nessuno = QStringLiteral("Nessuno");
 
-    Form1(SignalStore& store, Platform& platform, Form2& form2, Form3& form3, Form4& form4,
-          Form5& form5);
+    // The value editors are made the first time they are shown.
+    Form1(SignalStore& store, Platform& platform, Form2& form2, LazyForm<Form3>& form3,
+          LazyForm<Form4>& form4, LazyForm<Form5>& form5);
     ~Form1() override;
 
     // Start-up and reset.
@@ -204,8 +206,8 @@ private:
     SignalStore& store_;
     Platform& platform_;
     Form2& form2_;
-    Form3& form3_;
-    Form4& form4_;
-    Form5& form5_;
+    LazyForm<Form3>& form3_;
+    LazyForm<Form4>& form4_;
+    LazyForm<Form5>& form5_;
     bool ending_ = false; // the program is ending; a second close only passes through
 };

@@ -167,27 +167,27 @@ void Form1::mnuGestModPin_Click(int Index) {
 }
 
 void Form1::mnuSigAddDPin_Click(int Index) {
-    showEditor(form3_,
+    showEditor(*form3_,
                QStringLiteral("Aggiungi valore digitale (PIN ") + pinLetterDigit(Index) +
                    QLatin1Char(')'),
-               Index, form3_.Tag);
+               Index, form3_->Tag);
     documentModified = true;
 }
 
 void Form1::mnuSigAddAPin_Click(int Index) {
-    showEditor(form4_,
+    showEditor(*form4_,
                QStringLiteral("Aggiungi valore analagico (PIN ") + pinLetterDigit(Index) +
                    QLatin1Char(')'),
-               Index, form4_.Tag);
+               Index, form4_->Tag);
     documentModified = true;
 }
 
 void Form1::mnuSigModPin_Click(int Index) {
     const QString kind =
         store_.pin(Index).type == Analog ? QStringLiteral("analogici") : QStringLiteral("digitali");
-    showEditor(form5_,
+    showEditor(*form5_,
                QStringLiteral("Modifica valori ") + kind + QStringLiteral(" (PIN ") +
                    pinLetterDigit(Index) + QLatin1Char(')'),
-               Index, form5_.Tag);
+               Index, form5_->Tag);
     documentModified = true;
 }

@@ -3,6 +3,26 @@
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
 
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+SignalStore::PointTable& zeroedPointTable() {
+    void* memory = std::calloc(1, sizeof(SignalStore::PointTable));
+    if (!memory)
+        throw std::bad_alloc();
+    return *static_cast<SignalStore::PointTable*>(memory);
+}
+
+} // namespace
+
+SignalStore::SignalStore(Platform& platform) : points(zeroedPointTable()), platform_(platform) {}
+
+SignalStore::~SignalStore() {
+    std::free(&points);
+}
+
 QString fullPinMessage() {
     return QStringLiteral("Fine un pin non può contenere più di ") + formatSigned(MaxPoints) +
            QStringLiteral(" punti");

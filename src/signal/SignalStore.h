@@ -34,12 +34,17 @@ inline constexpr int SlotsPerPin = MaxPoints + 1;
 // Every window reads and writes the tables directly.
 class SignalStore {
 public:
-    explicit SignalStore(Platform& platform) : platform_(platform) {}
+    using PointTable = SignalPoint[PortCount][BitCount][SlotsPerPin];
+
+    explicit SignalStore(Platform& platform);
+    ~SignalStore();
     SignalStore(const SignalStore&) = delete;
     SignalStore& operator=(const SignalStore&) = delete;
 
     PinSlot pins[PortCount][BitCount]{};
-    SignalPoint points[PortCount][BitCount][SlotsPerPin]{};
+    // All zero at first. About 1 MB taken from the system already zeroed, so that its pages cost
+    // nothing until points are written there: a store that holds little stays small.
+    PointTable& points;
 
     // Adds (time, value) to the pin keeping time order, or replaces the value of the first point
     // at that time. A pin already holding MaxPoints points refuses with a warning box, also for

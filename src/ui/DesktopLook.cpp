@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTranslator>
 #include <QWidget>
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -36,11 +42,82 @@ QFont programFont() {
     return font;
 }
 
+namespace {
+
+// The icon's PNG renditions, each decoded the first time a size it serves is asked for: a window
+// system that shows one size reads one file, and one that shows none reads nothing.
+class RenditionsIconEngine final : public QIconEngine {
+public:
+    RenditionsIconEngine() : decoded_(std::make_shared<Decoded>()) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min({size.width(), size.height(), LargestIconSize});
+        return side > 0 ? QSize(side, side) : QSize();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        const int side = int(std::min(size.width(), size.height()) * scale);
+        if (side <= 0)
+            return QPixmap();
+        QPixmap picture = rendition(side);
+        if (picture.width() > side)
+            picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Disabled) {
+            QStyleOption option;
+            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        }
+        picture.setDevicePixelRatio(scale);
+        return picture;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (const int size : IconSizes)
+                sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QString key() const override { return QStringLiteral("velkaro-renditions"); }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new RenditionsIconEngine(*this); }
+
+private:
+    static constexpr int LargestIconSize = IconSizes[std::size(IconSizes) - 1];
+
+    // Shared by the copies the toolkit makes of the engine.
+    struct Decoded {
+        QPixmap pictures[std::size(IconSizes)];
+    };
+
+    // The smallest rendition at least `side` pixels wide, else the largest.
+    QPixmap rendition(int side) {
+        size_t k = 0;
+        while (k + 1 < std::size(IconSizes) && IconSizes[k] < side)
+            ++k;
+        QPixmap& picture = decoded_->pictures[k];
+        if (picture.isNull())
+            picture.load(QStringLiteral(":/icons/velkaro-%1.png").arg(IconSizes[k]));
+        return picture;
+    }
+
+    std::shared_ptr<Decoded> decoded_;
+};
+
+} // namespace
+
 QIcon programIcon() {
-    QIcon icon;
-    for (const int size : IconSizes)
-        icon.addFile(QStringLiteral(":/icons/velkaro-%1.png").arg(size), QSize(size, size));
-    return icon;
+    return QIcon(new RenditionsIconEngine);
 }
 
 void applyProgramLook() {

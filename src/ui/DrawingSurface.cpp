@@ -22,7 +22,8 @@ QColor paletteColour(int16_t index) {
 }
 
 DrawingSurface::DrawingSurface(QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
+    // Every paint covers its whole region, background included: nothing to fill before.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -38,6 +39,7 @@ void DrawingSurface::clear() {
 
 void DrawingSurface::scheduleUpdate() {
     pictureStale_ = true;
+    paintedStale_ = false;
     // One request per paint is enough; a redraw adds thousands of lines.
     if (!updateScheduled_) {
         updateScheduled_ = true;
@@ -186,30 +188,50 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
     }
 }
 
+namespace {
+
+// A list this short (an empty document's ruler, a few traces) is painted about as fast as a
+// picture of it is copied, and the picture would cost its memory.
+constexpr size_t ShortList = 256;
+
+} // namespace
+
 void DrawingSurface::paintEvent(QPaintEvent* event) {
     updateScheduled_ = false;
     if (redrawPending_) {
         redrawPending_ = false;
         emit redrawRequested();
     }
-    // The list is painted into a picture once per change; a repaint for the layers alone copies
-    // back only the part it covers.
-    const qreal ratio = devicePixelRatioF();
-    const QSize device(qRound(width() * ratio), qRound(height() * ratio));
-    if (pictureStale_ || picture_.size() != device) {
-        if (picture_.size() != device)
-            picture_ = QImage(device, QImage::Format_RGB32);
-        picture_.setDevicePixelRatio(ratio);
-        picture_.fill(palette().color(backgroundRole()));
-        QPainter picturePainter(&picture_);
-        paintPrimitives(picturePainter);
-        pictureStale_ = false;
-    }
     QPainter painter(this);
-    for (const QRect& r : event->region())
-        painter.drawImage(
-            QRectF(r), picture_,
-            QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    const bool shortList = primitives_.size() <= ShortList;
+    if ((pictureStale_ && !paintedStale_) || shortList) {
+        // The first paint after a change draws the list straight onto the window: most changes
+        // are followed by no repaint for the layers alone, and then a picture is not worth it.
+        // Nor is it ever for a short list.
+        painter.fillRect(rect(), palette().color(backgroundRole()));
+        paintPrimitives(painter);
+        paintedStale_ = true;
+        if (shortList)
+            picture_ = QImage();
+    } else {
+        // From the second paint on, the list is painted into a picture once; a repaint for the
+        // layers alone copies back only the part it covers.
+        const qreal ratio = devicePixelRatioF();
+        const QSize device(qRound(width() * ratio), qRound(height() * ratio));
+        if (pictureStale_ || picture_.size() != device) {
+            if (picture_.size() != device)
+                picture_ = QImage(device, QImage::Format_RGB32);
+            picture_.setDevicePixelRatio(ratio);
+            picture_.fill(palette().color(backgroundRole()));
+            QPainter picturePainter(&picture_);
+            paintPrimitives(picturePainter);
+            pictureStale_ = false;
+        }
+        for (const QRect& r : event->region())
+            painter.drawImage(
+                QRectF(r), picture_,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    }
     for (ViewLayer* layer : layers_) {
         painter.save();
         layer->paintLayer(painter);

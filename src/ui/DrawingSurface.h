@@ -107,8 +107,9 @@ private:
     // Scratch bits of the pixels of one stepped polyline, kept between paints.
     mutable ColumnBits columnBits_;
     mutable int steppedPolylines_ = 0;
-    QImage picture_;           // the list as last painted
-    bool pictureStale_ = true; // the list changed since
+    QImage picture_;            // the list as last painted
+    bool pictureStale_ = true;  // the list changed since
+    bool paintedStale_ = false; // and has been painted straight onto the window since
 
     int16_t drawWidth_ = 1;
     bool dotted_ = false;
