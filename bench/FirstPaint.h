@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QWidget>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,6 +15,10 @@
 // does, after what the program itself queued for after its first paint, so that the whole run
 // is timed too.
 class FirstPaint : public QObject {
+    // Whether descriptor 3 was given at start, before the toolkit opened descriptors of its own:
+    // a probe started by hand writes nothing.
+    static inline const bool told_ = ::fcntl(3, F_GETFD) != -1;
+
 public:
     explicit FirstPaint(QWidget* widget) { widget->installEventFilter(this); }
 
@@ -35,6 +40,8 @@ protected:
 
 private:
     static void report() {
+        if (!told_)
+            return;
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         rusage usage{};
@@ -42,7 +49,6 @@ private:
         const long long record[2] = {now.tv_sec * 1000000000LL + now.tv_nsec,
                                      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
                                          usage.ru_utime.tv_usec + usage.ru_stime.tv_usec};
-        // Nothing listens when the probe is started by hand.
         [[maybe_unused]] const ssize_t written = ::write(3, record, sizeof record);
     }
 

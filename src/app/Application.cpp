@@ -51,18 +51,22 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
     : platform_(platform), store_(std::make_unique<SignalStore>(platform)),
       activation_(std::make_unique<FormActivation>()),
       escapeCloses_(std::make_unique<EscapeCloses>()),
-      form2_(std::make_unique<Form2>(*store_, platform)),
+      form2_([this] { return std::make_unique<Form2>(*store_, platform_); }),
       form3_([this] { return std::make_unique<Form3>(*store_, platform_); }),
       form4_([this] { return std::make_unique<Form4>(*store_, platform_); }),
       form5_([this] { return std::make_unique<Form5>(*store_, platform_); }),
-      form1_(std::make_unique<Form1>(*store_, platform, *form2_, form3_, form4_, form5_)) {
+      form1_(std::make_unique<Form1>(*store_, platform, form2_, form3_, form4_, form5_)) {
     activation_->registerForm(form1_.get(), [this] { form1_->Form_Activate(); });
-    activation_->registerForm(form2_.get(), [this] { form2_->Form_Activate(); });
-    escapeCloses_->registerDialog(form2_.get());
     // One icon, shared by the five forms: its pictures are read once.
     const QIcon icon = QApplication::windowIcon();
-    for (QWidget* form : std::initializer_list<QWidget*>{form1_.get(), form2_.get()})
-        form->setWindowIcon(icon);
+    form1_->setWindowIcon(icon);
+    // The configuration, once made, shows the store as it is then.
+    form2_.whenMade([this, icon](Form2& form2) {
+        activation_->registerForm(&form2, [&form2] { form2.Form_Activate(); });
+        escapeCloses_->registerDialog(&form2);
+        form2.setWindowIcon(icon);
+        form2.InizializzaForm2();
+    });
     const auto madeEditor = [this, icon](EditorForm& editor) {
         activation_->registerForm(&editor, [&editor] { editor.Form_Activate(); });
         editor.focusMainWindow = [this] { form1_->activateWindow(); };
@@ -76,23 +80,22 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
     form1_->Form_Load();
     installNavigation(*form1_);
 
-    editMenu_ = std::make_unique<EditMenu>(*store_, *form1_, *form2_, form5_);
+    editMenu_ = std::make_unique<EditMenu>(*store_, *form1_, form2_, form5_);
     const auto attach = [this](EditorForm& editor) { editMenu_->attachEditor(editor); };
     form3_.whenMade(attach);
     form4_.whenMade(attach);
     form5_.whenMade(attach);
     portPanel_ = std::make_unique<PortPanel>(*store_, *form1_, *editMenu_);
     generateMenu_ = std::make_unique<GenerateMenu>(
-        GenerateContext{*store_, platform_, *form1_, *form2_, form5_}, *editMenu_);
-    measure_ = std::make_unique<MeasureTool>(*store_, *form1_, *form2_, *editMenu_);
+        GenerateContext{*store_, platform_, *form1_, form2_, form5_}, *editMenu_);
+    measure_ = std::make_unique<MeasureTool>(*store_, *form1_, form2_, *editMenu_);
     keepViewLive(*editMenu_, *form1_);
-    traceEditing_ =
-        std::make_unique<TraceEditing>(*store_, platform_, *form1_, *form2_, *editMenu_);
-    vcdImport_ = std::make_unique<VcdImportMenu>(*store_, platform_, *form1_, *form2_);
-    compareView_ = std::make_unique<CompareView>(*store_, platform_, *form1_, *form2_, *editMenu_);
+    traceEditing_ = std::make_unique<TraceEditing>(*store_, platform_, *form1_, form2_, *editMenu_);
+    vcdImport_ = std::make_unique<VcdImportMenu>(*store_, platform_, *form1_, form2_);
+    compareView_ = std::make_unique<CompareView>(*store_, platform_, *form1_, form2_, *editMenu_);
     compareView_->cursorA = [this](int32_t time) { measure_->cursors.setA(time); };
     documentFile_ = std::make_unique<DocumentFile>(*form1_, platform_);
-    recovery_ = std::make_unique<Recovery>(*store_, *form1_, *form2_, platform_);
+    recovery_ = std::make_unique<Recovery>(*store_, *form1_, form2_, platform_);
     for (auto [get, set] : {std::pair{&editMenu_->fileName, &editMenu_->setFileName},
                             std::pair{&recovery_->fileName, &recovery_->setFileName}}) {
         *get = [this] { return documentFile_->fileName; };
@@ -112,7 +115,7 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
     // Heard from the start: the offer of a kept document is itself a time to end safely.
     if (endSignals)
         connect(endSignals, &EndSignals::received, this, &Application::endBySignal);
-    hiddenPinHint_ = std::make_unique<HiddenPinHint>(*form1_, *form2_, *editMenu_);
+    hiddenPinHint_ = std::make_unique<HiddenPinHint>(*form1_, form2_, *editMenu_);
     traceFocus_ = std::make_unique<TraceFocus>(*form1_);
     helpMenu_ = std::make_unique<HelpMenu>(*form1_, platform_);
     if (recoveryStart == RecoveryStart::AtOnce) {
@@ -158,6 +161,10 @@ void Application::endBySignal() {
 }
 
 Application::~Application() = default;
+
+Form2& Application::form2() {
+    return form2_.get();
+}
 
 Form3& Application::form3() {
     return form3_.get();

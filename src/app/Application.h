@@ -31,7 +31,7 @@ class VcdImportMenu;
 
 // Owns the signal store and the five forms for the whole run, in the place of global form
 // instances. Construction runs the main window's start-up (its Load), in the current directory.
-// The value editors are made the first time they are shown.
+// The pin configuration and the value editors are made the first time they are needed.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -51,8 +51,8 @@ public:
     Platform& platform() { return platform_; }
     SignalStore& store() { return *store_; }
     Form1& form1() { return *form1_; }
-    Form2& form2() { return *form2_; }
-    // The value editors, made on first use.
+    Form2& form2();
+    // The pin configuration and the value editors, made on first use.
     Form3& form3();
     Form4& form4();
     Form5& form5();
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<SignalStore> store_; // about 1 MB: on the heap
     std::unique_ptr<FormActivation> activation_;
     std::unique_ptr<EscapeCloses> escapeCloses_;
-    std::unique_ptr<Form2> form2_;
+    LazyForm<Form2> form2_;
     LazyForm<Form3> form3_;
     LazyForm<Form4> form4_;
     LazyForm<Form5> form5_;

@@ -30,8 +30,8 @@ const QString OpenFilter =
 
 } // namespace
 
-CompareView::CompareView(SignalStore& store, Platform& platform, Form1& form1, Form2& form2,
-                         EditMenu& editMenu)
+CompareView::CompareView(SignalStore& store, Platform& platform, Form1& form1,
+                         LazyForm<Form2>& form2, EditMenu& editMenu)
     : store_(store), platform_(platform), form1_(form1), form2_(form2),
       reference_(std::make_unique<SignalStore>(platform)) {
     QMenu* menu = form1.mnuView;
@@ -219,8 +219,8 @@ void CompareView::paintLayer(QPainter& painter) {
     // The rows the traces take, as the traces themselves find them.
     std::array<PinDisplay, PinCount> display;
     for (size_t i = 0; i < display.size(); ++i)
-        display[i] = {form2_.Check1[i]->isEnabled(), form2_.Check1[i]->isChecked(),
-                      valueOfText(form2_.Text1[i]->text())};
+        display[i] = {form2_->Check1[i]->isEnabled(), form2_->Check1[i]->isChecked(),
+                      valueOfText(form2_->Text1[i]->text())};
     const std::array<int16_t, PinCount> rows = traceRows(display);
     const int hidden = form1_.VScroll1->value();
     const auto xOf = [&g](int32_t t) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LazyForm.h"
+
 #include "compare/Compare.h"
 #include "ui/DrawingSurface.h"
 
@@ -22,7 +24,7 @@ class SignalStore;
 class CompareView : public QObject, public ViewLayer {
     Q_OBJECT
 public:
-    CompareView(SignalStore& store, Platform& platform, Form1& form1, Form2& form2,
+    CompareView(SignalStore& store, Platform& platform, Form1& form1, LazyForm<Form2>& form2,
                 EditMenu& editMenu);
     ~CompareView() override;
 
@@ -76,7 +78,7 @@ private:
     SignalStore& store_;
     Platform& platform_;
     Form1& form1_;
-    Form2& form2_;
+    LazyForm<Form2>& form2_;
     std::unique_ptr<SignalStore> reference_;
     std::vector<Difference> differences_;
     int32_t tolerance_ = 0;

@@ -64,8 +64,8 @@ std::optional<int32_t> numberOf(const QString& text) {
 
 } // namespace
 
-TraceEditing::TraceEditing(SignalStore& store, Platform& platform, Form1& form1, Form2& form2,
-                           EditMenu& editMenu)
+TraceEditing::TraceEditing(SignalStore& store, Platform& platform, Form1& form1,
+                           LazyForm<Form2>& form2, EditMenu& editMenu)
     : store_(store), platform_(platform), form1_(form1), form2_(form2) {
     QAction* bar = editMenu.mnuEdit->addSeparator();
     bar->setObjectName(QStringLiteral("mnuEditTracesBar"));
@@ -155,8 +155,8 @@ bool TraceEditing::analog(int pin) const {
 std::array<int16_t, PinCount> TraceEditing::shownRows() const {
     std::array<PinDisplay, PinCount> pins;
     for (size_t i = 0; i < pins.size(); ++i)
-        pins[i] = {form2_.Check1[i]->isEnabled(), form2_.Check1[i]->isChecked(),
-                   valueOfText(form2_.Text1[i]->text())};
+        pins[i] = {form2_->Check1[i]->isEnabled(), form2_->Check1[i]->isChecked(),
+                   valueOfText(form2_->Text1[i]->text())};
     std::array<int16_t, PinCount> rows = traceRows(pins);
     const int hidden = form1_.VScroll1->value();
     for (int16_t& r : rows)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LazyForm.h"
+
 #include "editing/IntervalEdits.h"
 #include "ui/DrawingSurface.h"
 
@@ -27,7 +29,7 @@ class SignalStore;
 class TraceEditing : public QObject, public ViewLayer {
     Q_OBJECT
 public:
-    TraceEditing(SignalStore& store, Platform& platform, Form1& form1, Form2& form2,
+    TraceEditing(SignalStore& store, Platform& platform, Form1& form1, LazyForm<Form2>& form2,
                  EditMenu& editMenu);
     ~TraceEditing() override;
 
@@ -102,7 +104,7 @@ private:
     SignalStore& store_;
     Platform& platform_;
     Form1& form1_;
-    Form2& form2_;
+    LazyForm<Form2>& form2_;
     int pin_ = -1;
     Interval selection_;
     Drag drag_ = Drag::None;

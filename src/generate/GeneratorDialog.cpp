@@ -196,7 +196,7 @@ void GeneratorDialog::Genera_Click() {
 }
 
 void GeneratorDialog::refreshWindows(const GenerationPlan& plan) {
-    Form2& form2 = context_.form2;
+    Form2& form2 = context_.form2.get();
     form2.InizializzaForm2();
     bool anyCreated = false;
     for (const PinWrite& w : plan.pins) {

@@ -25,7 +25,7 @@ struct GenerateContext {
     SignalStore& store;
     Platform& platform;
     Form1& form1;
-    Form2& form2;
+    LazyForm<Form2>& form2;
     LazyForm<Form5>& form5;
 };
 

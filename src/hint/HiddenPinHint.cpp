@@ -2,6 +2,7 @@
 
 #include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ViewExtensions.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
@@ -14,19 +15,23 @@
 #include <QStatusBar>
 #include <QStringList>
 
-HiddenPinHint::HiddenPinHint(Form1& form1, Form2& form2, EditMenu& editMenu)
+HiddenPinHint::HiddenPinHint(Form1& form1, LazyForm<Form2>& form2, EditMenu& editMenu)
     : form1_(form1), form2_(form2), editMenu_(editMenu) {
     // The command that changed the store is still running when it says so.
     connect(&editMenu, &EditMenu::storeChanged, this, &HiddenPinHint::storeChanged,
             Qt::QueuedConnection);
     // A pin ticked in the dialog needs no hint any more.
-    for (QCheckBox* check : form2.Check1)
-        connect(check, &QCheckBox::toggled, this, &HiddenPinHint::update);
+    form2.whenMade([this](Form2& made) {
+        for (QCheckBox* check : made.Check1)
+            connect(check, &QCheckBox::toggled, this, &HiddenPinHint::update);
+    });
 }
 
 bool HiddenPinHint::drawn(int pin) const {
-    const QCheckBox* check = form2_.Check1[size_t(pin)];
-    return check->isEnabled() && check->isChecked();
+    // Nothing is ticked in a configuration not made yet.
+    const Form2* made = form2_.ifMade();
+    const QCheckBox* check = made ? made->Check1[size_t(pin)] : nullptr;
+    return check && check->isEnabled() && check->isChecked();
 }
 
 void HiddenPinHint::storeChanged() {
@@ -43,7 +48,7 @@ void HiddenPinHint::storeChanged() {
 
 void HiddenPinHint::update() {
     std::erase_if(pins_, [this](int pin) { return drawn(pin); });
-    QStatusBar* bar = form1_.statusBar();
+    QStatusBar* bar = quietStatusBar(form1_);
     if (pins_.empty()) {
         if (!hint || hint->isHidden())
             return;
@@ -85,9 +90,9 @@ void HiddenPinHint::update() {
 void HiddenPinHint::showPins() {
     const std::vector<int> pins = pins_;
     // As opening the dialog does: a pin made from the menus gets its row there first.
-    form2_.InizializzaForm2();
+    form2_->InizializzaForm2();
     for (int pin : pins)
-        form2_.Check1[size_t(pin)]->setChecked(true);
+        form2_->Check1[size_t(pin)]->setChecked(true);
     // As coming back from the dialog does.
     form1_.surface->requestRedraw();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LazyForm.h"
+
 #include <QObject>
 #include <vector>
 
@@ -16,7 +18,7 @@ class Form2;
 class HiddenPinHint : public QObject {
     Q_OBJECT
 public:
-    HiddenPinHint(Form1& form1, Form2& form2, EditMenu& editMenu);
+    HiddenPinHint(Form1& form1, LazyForm<Form2>& form2, EditMenu& editMenu);
 
     // Ticks the hinted pins in the configuration dialog and draws the view again.
     void showPins();
@@ -33,7 +35,7 @@ private:
     bool drawn(int pin) const;
 
     Form1& form1_;
-    Form2& form2_;
+    LazyForm<Form2>& form2_;
     EditMenu& editMenu_;
     std::vector<int> pins_; // the hidden pins the hint names
 };

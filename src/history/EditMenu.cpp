@@ -16,7 +16,7 @@
 #include <QSignalBlocker>
 #include <cstring>
 
-EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, LazyForm<Form5>& form5)
+EditMenu::EditMenu(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, LazyForm<Form5>& form5)
     : history(store), store_(store), form1_(form1), form2_(form2), form5_(form5) {
     // Right after the designed menus, before any other added one.
     mnuEdit = new QMenu(QStringLiteral("&Modifica"), form1.menuBar());
@@ -37,8 +37,8 @@ EditMenu::EditMenu(SignalStore& store, Form1& form1, Form2& form2, LazyForm<Form
     history.changed = [this] { updateActions(); };
     history.storeChanged = [this] { emit storeChanged(); };
     history.display = [this](int pin) {
-        return History::Display{form2_.Check1[size_t(pin)]->isChecked(),
-                                form2_.Text1[size_t(pin)]->text()};
+        return History::Display{form2_->Check1[size_t(pin)]->isChecked(),
+                                form2_->Text1[size_t(pin)]->text()};
     };
     history.documentState = [this] { return documentState(); };
     store_.watcher = &history;
@@ -82,7 +82,7 @@ History::DocumentState EditMenu::documentState() const {
     History::DocumentState state;
     for (int pin = 0; pin < PinCount; ++pin)
         state.displays[size_t(pin)] = history.display(pin);
-    state.orderMode = form2_.orderMode();
+    state.orderMode = form2_->orderMode();
     state.caption = form1_.windowTitle();
     state.modified = form1_.documentModified;
     state.fileName = fileName ? fileName() : QString();
@@ -102,14 +102,14 @@ void EditMenu::showDocument(const History::DocumentState& state) {
     form1_.ResetData();
     store_.watcher = &history;
     std::memcpy(store_.pins, pins, sizeof pins);
-    if (state.orderMode >= 0 && state.orderMode < int16_t(form2_.Option1.size()))
-        form2_.Option1[size_t(state.orderMode)]->setChecked(true);
-    form2_.InizializzaForm2();
+    if (state.orderMode >= 0 && state.orderMode < int16_t(form2_->Option1.size()))
+        form2_->Option1[size_t(state.orderMode)]->setChecked(true);
+    form2_->InizializzaForm2();
     for (int pin = 0; pin < PinCount; ++pin) {
-        form2_.Check1[size_t(pin)]->setChecked(state.displays[size_t(pin)].visible);
-        form2_.Text1[size_t(pin)]->setText(state.displays[size_t(pin)].order);
+        form2_->Check1[size_t(pin)]->setChecked(state.displays[size_t(pin)].visible);
+        form2_->Text1[size_t(pin)]->setText(state.displays[size_t(pin)].order);
     }
-    form2_.InizializzaForm2();
+    form2_->InizializzaForm2();
     form1_.InizializzaMenu();
     form1_.setWindowTitle(state.caption);
     if (setFileName)
@@ -138,7 +138,7 @@ void EditMenu::refresh(const History::Step& step, bool redone) {
         showDocument(redone ? step.documentAfter : step.documentBefore);
         return;
     }
-    form2_.InizializzaForm2();
+    form2_->InizializzaForm2();
     bool shown = false;
     for (const History::PinChange& c : step.changes) {
         if (store_.pin(c.pin).pointCount <= 0)
@@ -146,13 +146,13 @@ void EditMenu::refresh(const History::Step& step, bool redone) {
         // The pin's check mark and order number as they were; the ordering then numbers every
         // row again from them.
         const History::Display& display = redone ? c.displayAfter : c.displayBefore;
-        form2_.Check1[size_t(c.pin)]->setChecked(display.visible);
+        form2_->Check1[size_t(c.pin)]->setChecked(display.visible);
         if (!display.order.isEmpty())
-            form2_.Text1[size_t(c.pin)]->setText(display.order);
+            form2_->Text1[size_t(c.pin)]->setText(display.order);
         shown = true;
     }
     if (shown)
-        form2_.InizializzaForm2();
+        form2_->InizializzaForm2();
     form1_.InizializzaMenu();
     form1_.surface->clear();
     form1_.surface->requestRedraw();

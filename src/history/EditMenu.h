@@ -18,7 +18,7 @@ class Form5;
 class EditMenu : public QObject {
     Q_OBJECT
 public:
-    EditMenu(SignalStore& store, Form1& form1, Form2& form2, LazyForm<Form5>& form5);
+    EditMenu(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, LazyForm<Form5>& form5);
     ~EditMenu() override;
 
     // A value editor takes the shortcuts, and learns which pins the history removes.
@@ -52,6 +52,6 @@ private:
 
     SignalStore& store_;
     Form1& form1_;
-    Form2& form2_;
+    LazyForm<Form2>& form2_;
     LazyForm<Form5>& form5_;
 };

@@ -267,7 +267,7 @@ QElapsedTimer& monotonic() {
 
 } // namespace
 
-Recovery::Recovery(SignalStore& store, Form1& form1, Form2& form2, Platform& platform)
+Recovery::Recovery(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, Platform& platform)
     : store_(store), form1_(form1), form2_(form2), platform_(platform) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
@@ -420,9 +420,9 @@ void Recovery::loadRecovered(const QByteArray& bytes, const QString& name) {
     for (int i = 0; i < PinCount; ++i) {
         const bool visible = store_.pin(i).pointCount > 0 && checked < 8;
         checked += visible ? 1 : 0;
-        form2_.Check1[size_t(i)]->setChecked(visible);
+        form2_->Check1[size_t(i)]->setChecked(visible);
     }
-    form2_.InizializzaForm2();
+    form2_->InizializzaForm2();
     form1_.InizializzaMenu();
     form1_.PrintBar();
     const QString recovered = QStringLiteral("(documento recuperato)");

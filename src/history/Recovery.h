@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LazyForm.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -32,7 +34,7 @@ QString recoveryStateDirectory();
 class Recovery : public QObject {
     Q_OBJECT
 public:
-    Recovery(SignalStore& store, Form1& form1, Form2& form2, Platform& platform);
+    Recovery(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, Platform& platform);
     ~Recovery() override;
 
     // The file the document belongs to (opened, saved, or recovered with its name); empty: none.
@@ -81,7 +83,7 @@ private:
 
     SignalStore& store_;
     Form1& form1_;
-    Form2& form2_;
+    LazyForm<Form2>& form2_;
     Platform& platform_;
     std::unique_ptr<QLockFile> ownLock_;
     QString ownFile_;

@@ -24,7 +24,8 @@ const QString VcdFilter = QStringLiteral("File VCD|*.vcd");
 
 } // namespace
 
-VcdImportMenu::VcdImportMenu(SignalStore& store, Platform& platform, Form1& form1, Form2& form2)
+VcdImportMenu::VcdImportMenu(SignalStore& store, Platform& platform, Form1& form1,
+                             LazyForm<Form2>& form2)
     : store_(store), platform_(platform), form1_(form1), form2_(form2) {
     QMenu* menu = form1.mnuView;
     mnuViewImportVcd = new QAction(QStringLiteral("Im&porta VCD ..."), menu);
@@ -84,8 +85,8 @@ bool VcdImportMenu::importFile(const QString& fileName) {
     }
     // The imported pins are shown; the dialog and the menus learn of them as after a load.
     for (int pin : done.pins)
-        form2_.Check1[size_t(pin)]->setChecked(store_.pin(pin).pointCount > 0);
-    form2_.InizializzaForm2();
+        form2_->Check1[size_t(pin)]->setChecked(store_.pin(pin).pointCount > 0);
+    form2_->InizializzaForm2();
     form1_.InizializzaMenu();
     form1_.PrintBar();
     form1_.documentModified = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LazyForm.h"
+
 #include "importvcd/VcdReader.h"
 
 #include <QObject>
@@ -17,7 +19,7 @@ class SignalStore;
 class VcdImportMenu : public QObject {
     Q_OBJECT
 public:
-    VcdImportMenu(SignalStore& store, Platform& platform, Form1& form1, Form2& form2);
+    VcdImportMenu(SignalStore& store, Platform& platform, Form1& form1, LazyForm<Form2>& form2);
 
     void mnuViewImportVcd_Click();
     // Imports a dump read from `fileName`; false, with a warning and nothing changed, when it
@@ -34,7 +36,7 @@ private:
     SignalStore& store_;
     Platform& platform_;
     Form1& form1_;
-    Form2& form2_;
+    LazyForm<Form2>& form2_;
 };
 
 // The dialog behind askMapping: a pin list per signal and the time unit.

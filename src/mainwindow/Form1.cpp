@@ -33,7 +33,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 
 } // namespace
 
-Form1::Form1(SignalStore& store, Platform& platform, Form2& form2, LazyForm<Form3>& form3,
+Form1::Form1(SignalStore& store, Platform& platform, LazyForm<Form2>& form2, LazyForm<Form3>& form3,
              LazyForm<Form4>& form4, LazyForm<Form5>& form5)
     : store_(store), platform_(platform), form2_(form2), form3_(form3), form4_(form4),
       form5_(form5) {
@@ -236,7 +236,9 @@ void Form1::ResetData() {
             }
         }
     }
-    form2_.InizializzaForm2();
+    // A configuration not made yet is made from the store when it is first needed.
+    if (Form2* form2 = form2_.ifMade())
+        form2->InizializzaForm2();
     InizializzaMenu();
     PrintBar();
 }

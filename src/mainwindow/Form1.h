@@ -34,8 +34,8 @@ public:
     // Caption of item 0 of a pin list while it stands for no pin.
     static inline const QString Nessuno = QStringLiteral("Nessuno");
 
-    // The value editors are made the first time they are shown.
-    Form1(SignalStore& store, Platform& platform, Form2& form2, LazyForm<Form3>& form3,
+    // The pin configuration and the value editors are made the first time they are needed.
+    Form1(SignalStore& store, Platform& platform, LazyForm<Form2>& form2, LazyForm<Form3>& form3,
           LazyForm<Form4>& form4, LazyForm<Form5>& form5);
     ~Form1() override;
 
@@ -205,7 +205,7 @@ private:
 
     SignalStore& store_;
     Platform& platform_;
-    Form2& form2_;
+    LazyForm<Form2>& form2_;
     LazyForm<Form3>& form3_;
     LazyForm<Form4>& form4_;
     LazyForm<Form5>& form5_;

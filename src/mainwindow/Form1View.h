@@ -22,6 +22,7 @@ inline ViewGeometry viewGeometryOf(const Form1& form) {
 // The row of each pin by PinIndex as PrintCurve places it, from what the configuration dialog
 // says now; 0 for a pin not drawn.
 std::array<int16_t, PinCount> traceRowsOf(const Form2& form2);
+std::array<int16_t, PinCount> traceRowsOf(const LazyForm<Form2>& form2);
 
 // Fits HScroll1's page, maximum and step to the current window; its value is left alone. A
 // maximum lowered below the value makes the scroll bar pull the value down, which runs

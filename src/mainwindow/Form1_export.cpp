@@ -101,7 +101,7 @@ void Form1::mnuViewExportCsv_Click() {
     std::vector<int> pins;
     std::vector<double> order(PinCount);
     for (int i = 0; i < PinCount; ++i) {
-        order[size_t(i)] = valueOfText(form2_.Text1[size_t(i)]->text());
+        order[size_t(i)] = valueOfText(form2_->Text1[size_t(i)]->text());
         if (store_.pin(i).pointCount > 0)
             pins.push_back(i);
     }
@@ -128,8 +128,8 @@ void Form1::mnuViewExportImage_Click() {
         documentWindow(store_, from, to);
     std::array<PinDisplay, PinCount> pins;
     for (size_t i = 0; i < pins.size(); ++i)
-        pins[i] = {form2_.Check1[i]->isEnabled(), form2_.Check1[i]->isChecked(),
-                   valueOfText(form2_.Text1[i]->text())};
+        pins[i] = {form2_->Check1[i]->isEnabled(), form2_->Check1[i]->isChecked(),
+                   valueOfText(form2_->Text1[i]->text())};
     const PictureLayout layout = pictureLayout(pins, from, to, choice.number);
 
     const FileChoice file = platform_.saveFileDialog(ImageFilter, ExportFlags);

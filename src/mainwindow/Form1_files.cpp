@@ -201,9 +201,9 @@ void Form1::ApriFile(const QString& Nome, FileKind kind) {
         const bool visible = store_.pin(i).pointCount > 0 && checked < 8;
         if (visible)
             ++checked;
-        form2_.Check1[size_t(i)]->setChecked(visible);
+        form2_->Check1[size_t(i)]->setChecked(visible);
     }
-    form2_.InizializzaForm2();
+    form2_->InizializzaForm2();
     InizializzaMenu();
     PrintBar();
 }

@@ -118,9 +118,9 @@ void Form1::InizializzaMenu() {
 }
 
 void Form1::mnuGestPref_Click() {
-    form2_.show();
-    form2_.raise();
-    form2_.activateWindow();
+    form2_->show();
+    form2_->raise();
+    form2_->activateWindow();
 }
 
 static void createPin(SignalStore& store, int k, int16_t type) {
@@ -152,7 +152,7 @@ void Form1::mnuGestDelPin_Click(int Index) {
         return;
     const StoreCommand command(store_, QStringLiteral("eliminazione"), Index);
     store_.pin(Index).pointCount = 0;
-    form2_.InizializzaForm2();
+    form2_->InizializzaForm2();
     InizializzaMenu();
     surface->clear();
     surface->requestRedraw();

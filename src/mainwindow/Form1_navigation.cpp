@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
 #include <array>
@@ -37,6 +38,14 @@ void installInputFilter(Form1& form, QObject* filter) {
                                            form.ZoomOut};
     for (QWidget* w : controls)
         w->installEventFilter(filter);
+}
+
+QStatusBar* quietStatusBar(Form1& form) {
+    if (auto* bar = form.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        return bar;
+    QStatusBar* bar = form.statusBar();
+    bar->hide();
+    return bar;
 }
 
 void Form1::createNavigation() {

@@ -24,6 +24,12 @@ QString labelCaption(const QLabel* label) {
     return label->property("caption").toString();
 }
 
+std::array<int16_t, PinCount> traceRowsOf(const LazyForm<Form2>& form2) {
+    // Until it is made no box is ticked, and an unticked pin has no row.
+    const Form2* made = form2.ifMade();
+    return made ? traceRowsOf(*made) : std::array<int16_t, PinCount>{};
+}
+
 std::array<int16_t, PinCount> traceRowsOf(const Form2& form2) {
     // Which pins are drawn, and their order, live only in the configuration dialog.
     std::array<PinDisplay, PinCount> pins;

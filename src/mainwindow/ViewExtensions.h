@@ -2,6 +2,7 @@
 
 class Form1;
 class QObject;
+class QStatusBar;
 
 // How features beyond the main window's own controls reach its input. The drawing surface takes
 // overlay layers (ViewLayer) for what they paint; the store's changes come from the edit menu's
@@ -12,3 +13,7 @@ class QObject;
 // main window. The filter returns true for what it uses; the rest goes on as before. Filters
 // installed later see the events first.
 void installInputFilter(Form1& form, QObject* filter);
+
+// The main window's status bar, which shows only while something is put there: made hidden the
+// first time it is asked for.
+QStatusBar* quietStatusBar(Form1& form);

@@ -30,16 +30,12 @@ constexpr float HandleReach = 4;
 
 } // namespace
 
-MeasureTool::MeasureTool(SignalStore& store, Form1& form1, Form2& form2, EditMenu& editMenu)
+MeasureTool::MeasureTool(SignalStore& store, Form1& form1, LazyForm<Form2>& form2,
+                         EditMenu& editMenu)
     : store_(store), form1_(form1), form2_(form2) {
     // A new application is a new run: the time unit is asked again.
     forgetTimeUnit();
     createMenu(form1);
-    // The status bar shows only while it has something to show.
-    const bool hadStatusBar =
-        form1.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
-    if (!hadStatusBar)
-        form1.statusBar()->hide();
     readout = new QLabel(&form1);
     readout->setObjectName(QStringLiteral("measureReadout"));
     readout->hide();
@@ -199,7 +195,7 @@ bool MeasureTool::stepToTransition(bool forward, bool anyPin) {
 
 void MeasureTool::updateReadout() {
     readout->setText(readoutText());
-    QStatusBar* bar = form1_.statusBar();
+    QStatusBar* bar = quietStatusBar(form1_);
     if (cursors.anyShown()) {
         if (!readout->isVisibleTo(bar)) {
             bar->addWidget(readout);

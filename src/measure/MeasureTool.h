@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LazyForm.h"
+
 #include "measure/Cursors.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
@@ -29,7 +31,7 @@ class EditMenu;
 class MeasureTool : public QObject, public ViewLayer {
     Q_OBJECT
 public:
-    MeasureTool(SignalStore& store, Form1& form1, Form2& form2, EditMenu& editMenu);
+    MeasureTool(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, EditMenu& editMenu);
     ~MeasureTool() override;
 
     Cursors cursors;
@@ -105,7 +107,7 @@ private:
 
     SignalStore& store_;
     Form1& form1_;
-    Form2& form2_;
+    LazyForm<Form2>& form2_;
     std::optional<QPointF> pointer_; // over the surface, in its pixels
     std::optional<Cursors::Which> dragging_;
     QRegion painted_;          // where the last paint put marks

@@ -102,26 +102,38 @@ void PortBytesView::paintRows(QPainter& painter, int xShift) {
     }
 }
 
-PortPanel::PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu) : form1_(form1) {
-    dock = new QDockWidget(QStringLiteral("Porte come byte"), &form1);
+PortPanel::PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu)
+    : store_(store), form1_(form1), editMenu_(editMenu) {
+    mnuViewPorts = new QAction(QStringLiteral("Porte come &byte"), this);
+    mnuViewPorts->setObjectName(QStringLiteral("mnuViewPorts"));
+    mnuViewPorts->setCheckable(true);
+    form1.mnuView->addAction(mnuViewPorts);
+    connect(mnuViewPorts, &QAction::toggled, this, [this](bool shown) {
+        if (!shown && !dock)
+            return;
+        makeDock();
+        dock->setVisible(shown);
+    });
+    form1.surface->installEventFilter(this);
+}
+
+void PortPanel::makeDock() {
+    if (dock)
+        return;
+    dock = new QDockWidget(QStringLiteral("Porte come byte"), &form1_);
     dock->setObjectName(QStringLiteral("portDock"));
     dock->setFeatures(QDockWidget::DockWidgetClosable);
-    view = new PortBytesView(store, form1, dock);
+    view = new PortBytesView(store_, form1_, dock);
     dock->setWidget(view);
-    form1.addDockWidget(Qt::BottomDockWidgetArea, dock);
     dock->hide();
-
-    // The dock's own item follows its close box too.
-    mnuViewPorts = dock->toggleViewAction();
-    mnuViewPorts->setText(QStringLiteral("Porte come &byte"));
-    mnuViewPorts->setObjectName(QStringLiteral("mnuViewPorts"));
-    form1.mnuView->addAction(mnuViewPorts);
-    form1.surface->installEventFilter(this);
-    connect(&editMenu, &EditMenu::storeChanged, view, qOverload<>(&QWidget::update));
+    form1_.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    // The item follows the dock's close box too.
+    connect(dock->toggleViewAction(), &QAction::toggled, mnuViewPorts, &QAction::setChecked);
+    connect(&editMenu_, &EditMenu::storeChanged, view, qOverload<>(&QWidget::update));
 }
 
 bool PortPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form1_.surface && event->type() == QEvent::Paint && view->isVisible())
+    if (watched == form1_.surface && event->type() == QEvent::Paint && view && view->isVisible())
         view->update();
     return QObject::eventFilter(watched, event);
 }

@@ -42,15 +42,15 @@ private:
     bool textsReady_ = false;
 };
 
-// "Porte come byte" in "&Visualizza": shows and hides the ports' rows, a dock under the traces,
-// hidden at start, redrawn whenever the view is.
+// "Porte come byte" in "&Visualizza": shows and hides the ports' rows, a dock under the traces
+// made the first time it is shown, redrawn whenever the view is.
 class PortPanel : public QObject {
     Q_OBJECT
 public:
     PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu);
 
     QAction* mnuViewPorts = nullptr;
-    QDockWidget* dock = nullptr;
+    QDockWidget* dock = nullptr; // null until first shown
     PortBytesView* view = nullptr;
 
 protected:
@@ -58,5 +58,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeDock();
+
+    const SignalStore& store_;
     Form1& form1_;
+    EditMenu& editMenu_;
 };

@@ -179,13 +179,18 @@ private slots:
         PortPanel& panel = app.portPanel();
         w.resize(900, 500);
         w.show();
-        QVERIFY(!panel.dock->isVisible());
+        QVERIFY(!panel.dock);
         panel.mnuViewPorts->trigger();
         QVERIFY(panel.dock->isVisible());
         QVERIFY(panel.mnuViewPorts->isChecked());
         QCOMPARE(panel.view->xShift(),
                  w.surface->mapTo(&w, QPoint()).x() - panel.view->mapTo(&w, QPoint()).x());
         QVERIFY(!panel.view->grab().isNull());
+        // Its close box unticks the item, which shows it again.
+        panel.dock->close();
+        QVERIFY(!panel.mnuViewPorts->isChecked());
+        panel.mnuViewPorts->trigger();
+        QVERIFY(panel.dock->isVisible());
 
         QCOMPARE(app.editMenu().mnuEditUndo->text(), QStringLiteral("&Annulla byte su porta C"));
         app.editMenu().mnuEditUndo->trigger();
