@@ -51,8 +51,8 @@ public:
     Platform& platform() { return platform_; }
     SignalStore& store() { return *store_; }
     Form1& form1() { return *form1_; }
-    Form2& form2();
     // The pin configuration and the value editors, made on first use.
+    Form2& form2();
     Form3& form3();
     Form4& form4();
     Form5& form5();
@@ -89,7 +89,7 @@ private:
 
     ProgramLook look_;
     Platform& platform_;
-    std::unique_ptr<SignalStore> store_; // about 1 MB: on the heap
+    std::unique_ptr<SignalStore> store_;
     std::unique_ptr<FormActivation> activation_;
     std::unique_ptr<EscapeCloses> escapeCloses_;
     LazyForm<Form2> form2_;
