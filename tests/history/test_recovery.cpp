@@ -105,6 +105,49 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(kept(f)), 3500);
     }
 
+    // Started as the program starts, nothing is offered before the main window is painted (or,
+    // never painted, a second later); then the kept document comes before the named file,
+    // which opens after "No".
+    void startedAsTheProgramStarts_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("window painted") << true;
+        QTest::newRow("window never painted") << false;
+    }
+    void startedAsTheProgramStarts() {
+        QFETCH(bool, shown);
+        AppFixture f;
+        change(*f.app);
+        f.app->form1().mnuFileExit->trigger();
+        f.app.reset();
+
+        const QString named = f.writeFile(QStringLiteral("named.in"), "PIN PC7 -I 1 5\r\n");
+        f.platform.clearRecord();
+        f.platform.answers << AnswerNo;
+        f.app = std::make_unique<Application>(f.platform, nullptr,
+                                              Application::RecoveryStart::AfterFirstPaint);
+        f.app->openAtStart(named);
+        QVERIFY(f.platform.boxes.isEmpty());
+        QCOMPARE(f.app->store().pin(23).pointCount, int16_t(0));
+        if (shown)
+            f.app->form1().show();
+        QTRY_COMPARE_WITH_TIMEOUT(f.platform.boxes.size(), 1, 3000);
+        QCOMPARE(f.platform.boxes[0].icon, MsgIcon::Question);
+        QCOMPARE(f.app->store().pin(23).pointCount, int16_t(1));
+        QCOMPARE(f.app->store().pin(0).pointCount, int16_t(0));
+    }
+
+    // A change made before the recovery starts is kept as any later one.
+    void changeBeforeTheStartIsKept() {
+        AppFixture f;
+        f.app.reset();
+        f.app = std::make_unique<Application>(f.platform, nullptr,
+                                              Application::RecoveryStart::AfterFirstPaint);
+        change(*f.app);
+        f.app->form1().show();
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(kept(f)), pinFileText(f.app->store()), 5000);
+        QCOMPARE(f.app->store().pin(0).pointCount, int16_t(1));
+    }
+
     // A document kept with changes is offered before a file named at start: after "Sì" it stays,
     // under the name of the file it came from, and the named file waits; after "No" the named
     // file opens.
