@@ -1,5 +1,5 @@
-#include "editors/Form5.h"
 #include "browsing/Form5Browsing.h"
+#include "editors/Form5.h"
 #include "editors/form5_points.h"
 #include "mainwindow/Form1.h"
 #include "signal/SignalStore.h"
