@@ -1,5 +1,6 @@
 #include "editing/TraceEditing.h"
 
+#include "editors/Warnings.h"
 #include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
@@ -28,15 +29,7 @@
 
 namespace {
 
-const QString PeriodWrong = QStringLiteral("Periodo errato, minimo 2.");
-const QString HighTooLong = QStringLiteral("Permanenza ad 1 troppo lunga.");
-const QString HighNegative = QStringLiteral("Permanenza ad 1 errata, minimo 0.");
-const QString ValueWrong = QStringLiteral("Valore errato, il segnale è ad 8bit!");
-const QString DigitalValueWrong = QStringLiteral("Valore errato, il segnale è digitale!");
-const QString StepWrong = QStringLiteral("Intervallo errato, minimo 1.");
 const QString CopiesWrong = QStringLiteral("Numero di copie errato, minimo 1.");
-const QString ScaleWarning =
-    QStringLiteral("L'area in cui copiare fuoriesce dalla scala dei tempi gestiti !");
 const QString ClipWrong =
     QStringLiteral("Gli appunti non contengono le righe di un file pin per un solo pin.");
 
@@ -429,11 +422,11 @@ void TraceEditing::clock() {
     const double highValue = valueOfText(clockTexts_[1]);
     const std::optional<int16_t> high = toInt16(highValue);
     if (!period || *period < 2)
-        return warn(PeriodWrong);
+        return warn(Warning::PeriodWrong);
     if ((!high && highValue > 0) || (high && *high >= *period))
-        return warn(HighTooLong);
+        return warn(Warning::HighTooLong);
     if (!high || *high < 0)
-        return warn(HighNegative);
+        return warn(Warning::HighNegative);
     const Interval s = selection_;
     command(QStringLiteral("clock"),
             [s, period, high](Points& p) { return ::clock(p, s, *period, *high); });
@@ -445,7 +438,7 @@ void TraceEditing::setValue() {
         return;
     const std::optional<int32_t> value = numberOf(valueTexts_[0]);
     if (!value || *value < 0 || *value > 255)
-        return warn(ValueWrong);
+        return warn(Warning::AnalogValueWrong);
     const Interval s = selection_;
     command(QStringLiteral("imposta valore"),
             [s, value](Points& p) { return ::setLevel(p, s, int16_t(*value)); });
@@ -462,9 +455,9 @@ void TraceEditing::ramp() {
     const std::optional<int32_t> step = numberOf(rampTexts_[2]);
     for (const std::optional<int32_t>& v : {first, last})
         if (!v || *v < 0 || *v > 255)
-            return warn(ValueWrong);
+            return warn(Warning::AnalogValueWrong);
     if (!step || *step < 1)
-        return warn(StepWrong);
+        return warn(Warning::IntervalWrong);
     const Interval s = selection_;
     command(QStringLiteral("rampa"), [s, first, last, step](Points& p) {
         return ::ramp(p, s, int16_t(*first), int16_t(*last), *step);
@@ -511,7 +504,7 @@ void TraceEditing::paste() {
     const int16_t maxValue = analog(pin_) ? 255 : 1;
     for (const SignalPoint& p : *points)
         if (p.value < 0 || p.value > maxValue)
-            return warn(analog(pin_) ? ValueWrong : DigitalValueWrong);
+            return warn(analog(pin_) ? Warning::AnalogValueWrong : Warning::DigitalValueWrong);
     // Lines from elsewhere fill the selection, or reach just past their last point.
     Clip clip{*points, 0};
     const std::optional<int32_t> length =
@@ -522,7 +515,7 @@ void TraceEditing::paste() {
                       : std::max(selection_.length(), points->back().time + 1);
     const int32_t at = selection_.from;
     if (int64_t(at) + clip.length > int64_t(MaxTime) + 1)
-        return warn(ScaleWarning);
+        return warn(Warning::OutsideScale);
     // The pasted stretch becomes the selection.
     if (command(QStringLiteral("incolla"), [at, &clip](Points& p) { return ::paste(p, at, clip); }))
         select(pin_, {at, at + clip.length});
@@ -536,7 +529,7 @@ void TraceEditing::repeat() {
         return warn(CopiesWrong);
     const Interval s = selection_;
     if (int64_t(s.to) + int64_t(*copies) * s.length() > int64_t(MaxTime) + 1)
-        return warn(ScaleWarning);
+        return warn(Warning::OutsideScale);
     command(QStringLiteral("ripeti"), [s, copies](Points& p) { return ::repeat(p, s, *copies); });
 }
 

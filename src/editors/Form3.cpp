@@ -1,6 +1,7 @@
 #include "editors/Form3.h"
 
 #include "editors/Runs.h"
+#include "editors/Warnings.h"
 #include "signal/SignalStore.h"
 #include "ui/NumberText.h"
 #include "ui/Twips.h"
@@ -13,17 +14,12 @@
 
 namespace {
 
-const QString IntervalWrong = QStringLiteral("Intervallo errato, minimo 1.");
-const QString PeriodWrong = QStringLiteral("Periodo errato, minimo 2.");
-const QString HighTooLong = QStringLiteral("Permanenza ad 1 troppo lunga.");
-const QString HighNegative = QStringLiteral("Permanenza ad 1 errata, minimo 0.");
 const QString NumberTooLarge = QStringLiteral("Valori errati, numero troppo grande!");
 
 } // namespace
 
 Form3::Form3(SignalStore& store, Platform& platform)
-    : AddingForm(store, platform, 3975, 2760, 1,
-                 QStringLiteral("Valore errato, il segnale è digitale!")) {
+    : AddingForm(store, platform, 3975, 2760, 1, Warning::DigitalValueWrong) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Aggiungi valore digitale"));
     setGeometry(px(2325), px(2355), px(5295), px(4200));
@@ -83,7 +79,7 @@ void Form3::addBitRun(int pin) {
     const std::optional<int16_t> interval = toInt16(valueOfText(Text4->text()));
     const std::optional<int32_t> start = toInt32(valueOfText(Text3->text()));
     if (!interval || *interval < 1)
-        return warn(IntervalWrong, Text4);
+        return warn(Warning::IntervalWrong, Text4);
     if (!start || *start < 0 || *start > MaxTime)
         return warn(TimeWrong, Text3);
     const std::optional<QString> digits = digitString(Text5->text());
@@ -102,14 +98,14 @@ void Form3::addCycle(int pin) {
     const std::optional<int32_t> to = toInt32(valueOfText(Text7->text()));
     const std::optional<int16_t> period = toInt16(valueOfText(Text11->text()));
     if (!period || *period < 2)
-        return warn(PeriodWrong, Text11);
+        return warn(Warning::PeriodWrong, Text11);
     const double highValue = valueOfText(Text8->text());
     const std::optional<int16_t> high = toInt16(highValue);
     if ((!high && highValue > 0) || (high && *high >= *period))
-        return warn(HighTooLong, Text8);
+        return warn(Warning::HighTooLong, Text8);
     // A negative time at 1 would put each cycle's 0 before its 1, even before time 0.
     if (!high || *high < 0)
-        return warn(HighNegative, Text8);
+        return warn(Warning::HighNegative, Text8);
     if (!from || *from < 0 || *from > MaxTime)
         return warn(TimeWrong, Text6);
     if (!to || *to < 0 || *to > MaxTime)

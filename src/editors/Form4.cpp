@@ -1,6 +1,7 @@
 #include "editors/Form4.h"
 
 #include "editors/Runs.h"
+#include "editors/Warnings.h"
 #include "signal/SignalStore.h"
 #include "ui/Controls.h"
 #include "ui/NumberText.h"
@@ -22,8 +23,7 @@ const QString NoComponent = QStringLiteral("Segnale errato, scegliere almeno un 
 } // namespace
 
 Form4::Form4(SignalStore& store, Platform& platform)
-    : AddingForm(store, platform, 4215, 3000, 255,
-                 QStringLiteral("Valore errato, il segnale è ad 8bit!")) {
+    : AddingForm(store, platform, 4215, 3000, 255, Warning::AnalogValueWrong) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Aggiungi valore analagico"));
     setGeometry(px(1830), px(2100), px(5295), px(4425));

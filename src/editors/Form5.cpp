@@ -1,5 +1,6 @@
 #include "editors/Form5.h"
 
+#include "editors/Warnings.h"
 #include "ui/Controls.h"
 #include "ui/FormEvents.h"
 #include "ui/NumberText.h"
@@ -24,8 +25,6 @@ namespace {
 const QString ValueWarning = QStringLiteral("Valore errato, valore scorretto!");
 const QString IntervalWarning =
     QStringLiteral("Intervallo errato, deve essere successivo al primo!");
-const QString ScaleWarning =
-    QStringLiteral("L'area in cui copiare fuoriesce dalla scala dei tempi gestiti !");
 const QString ClearPendingQuestion =
     QStringLiteral("Effettuo le modifiche apportate prima di svuotare l'intervallo selezionato ?");
 const QString MovePendingQuestion =
@@ -424,7 +423,7 @@ void Form5::moveInterval(int pin) {
     if (!dest)
         return;
     if (*dest + (to - from) > MaxTime) {
-        warn(ScaleWarning, Text7);
+        warn(Warning::OutsideScale, Text7);
         return;
     }
     if (*dest == from)

@@ -2,6 +2,7 @@
 
 #include "editors/EditorForm.h"
 #include "editors/Form5.h"
+#include "editors/Warnings.h"
 #include "generate/ByteText.h"
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
@@ -225,7 +226,6 @@ void GeneratorDialog::Chiudi_Click() {
 
 namespace {
 
-const QString IntervalWrong = QStringLiteral("Intervallo errato, minimo 1.");
 const QString GapWrong = QStringLiteral("Pausa errata: da 0 a 999999.");
 
 QString pinName(int pin) {
@@ -245,7 +245,7 @@ PortBytesDialog::PortBytesDialog(GenerateContext context)
 std::optional<GeneratorDialog::Request> PortBytesDialog::readRequest(Fault& fault) const {
     std::vector<uint8_t> bytes;
     int32_t start = 0, interval = 0;
-    if (!readByteFields(bytes, start, 1, IntervalWrong, interval, fault))
+    if (!readByteFields(bytes, start, 1, Warning::IntervalWrong, interval, fault))
         return std::nullopt;
     const int port = portBox->currentIndex();
     Request request;
