@@ -27,6 +27,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -84,10 +85,24 @@ struct Outcome {
     double wallRatio, cpuRatio;
 };
 
+// The medians of paired costs, product then floor, and of their per-pair ratios.
+Outcome outcomeOf(const std::vector<std::pair<Cost, Cost>>& pairs) {
+    std::vector<double> pw, pc, fw, fc, rw, rc;
+    for (const auto& [p, q] : pairs) {
+        pw.push_back(p.wall);
+        pc.push_back(p.cpu);
+        fw.push_back(q.wall);
+        fc.push_back(q.cpu);
+        rw.push_back(p.wall / q.wall);
+        rc.push_back(p.cpu / q.cpu);
+    }
+    return {{median(pw), median(pc)}, {median(fw), median(fc)}, median(rw), median(rc)};
+}
+
 Outcome measure(const Figure& f) {
     f.product(1); // warm the caches and the allocator
     f.floor(1);
-    std::vector<double> pw, pc, fw, fc, rw, rc;
+    std::vector<std::pair<Cost, Cost>> pairs;
     for (int r = 0; r < f.rounds; ++r) {
         Cost p, q;
         if (r % 2 == 0) {
@@ -97,14 +112,9 @@ Outcome measure(const Figure& f) {
             q = f.floor(f.reps);
             p = f.product(f.reps);
         }
-        pw.push_back(p.wall);
-        pc.push_back(p.cpu);
-        fw.push_back(q.wall);
-        fc.push_back(q.cpu);
-        rw.push_back(p.wall / q.wall);
-        rc.push_back(p.cpu / q.cpu);
+        pairs.push_back({p, q});
     }
-    return {{median(pw), median(pc)}, {median(fw), median(fc)}, median(rw), median(rc)};
+    return outcomeOf(pairs);
 }
 
 bool failed = false;
@@ -454,22 +464,18 @@ int main(int argc, char** argv) {
                        31};
         report(f, measure(f));
         // Runs pair up in the order they were made; the first pair warmed the caches.
-        std::vector<double> pw, pc, fw, fc, rw, rc, pm, fm;
+        std::vector<std::pair<Cost, Cost>> wholeRuns;
+        std::vector<double> pm, fm;
         for (size_t k = 1; k < productRuns.size() && k < floorRuns.size(); ++k) {
             const ProbeResult& p = productRuns[k];
             const ProbeResult& q = floorRuns[k];
-            pw.push_back(p.wall);
-            pc.push_back(p.cpu);
-            fw.push_back(q.wall);
-            fc.push_back(q.cpu);
-            rw.push_back(p.wall / q.wall);
-            rc.push_back(p.cpu / q.cpu);
+            wholeRuns.push_back({{p.wall, p.cpu}, {q.wall, q.cpu}});
             pm.push_back(double(p.peakKb));
             fm.push_back(double(q.peakKb));
         }
         const Figure whole{
             "start-up, first paint and end: whole run", floorName, 1.5, {}, {}, 0, 0, true};
-        report(whole, {{median(pw), median(pc)}, {median(fw), median(fc)}, median(rw), median(rc)});
+        report(whole, outcomeOf(wholeRuns));
         const double ratio = median(pm) / median(fm);
         const double budget = 1.15;
         const bool ok = ratio <= budget;
