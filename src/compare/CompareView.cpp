@@ -9,14 +9,11 @@
 #include "mainwindow/ViewExtensions.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
-#include "ui/NumberText.h"
 #include "ui/Platform.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QInputDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -87,7 +84,8 @@ void CompareView::mnuViewCompare_Click() {
 
 bool CompareView::compareWith(const QString& fileName) {
     auto reference = std::make_unique<SignalStore>(platform_);
-    const PinFileLoad load = readPinFile(*reference, fileName);
+    PinFileDetails details;
+    const PinFileLoad load = readPinFile(*reference, fileName, {}, &details);
     if (!load.readable) {
         platform_.messageBox(QStringLiteral("Impossibile leggere il file ") + fileName +
                                  QStringLiteral("."),
@@ -96,8 +94,6 @@ bool CompareView::compareWith(const QString& fileName) {
     }
     if (load.errors != 0) {
         // Its wrong lines are listed as the open command lists them; the rest is compared.
-        PinFileDetails details;
-        readPinFile(*std::make_unique<SignalStore>(platform_), fileName, {}, &details);
         platform_.beep();
         platform_.messageBoxWithDetails(pinFileReport(load.errors), details.text(), MsgButtons::Ok,
                                         MsgIcon::Warning);
@@ -217,11 +213,7 @@ void CompareView::paintLayer(QPainter& painter) {
     if (g.viewTo <= g.viewFrom)
         return;
     // The rows the traces take, as the traces themselves find them.
-    std::array<PinDisplay, PinCount> display;
-    for (size_t i = 0; i < display.size(); ++i)
-        display[i] = {form2_->Check1[i]->isEnabled(), form2_->Check1[i]->isChecked(),
-                      valueOfText(form2_->Text1[i]->text())};
-    const std::array<int16_t, PinCount> rows = traceRows(display);
+    const std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
     const int hidden = form1_.VScroll1->value();
     const auto xOf = [&g](int32_t t) {
         return std::clamp<double>(xOfTime(g, std::clamp(t, g.viewFrom, g.viewTo)), g.plotLeft,

@@ -13,11 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -146,11 +144,7 @@ bool TraceEditing::analog(int pin) const {
 }
 
 std::array<int16_t, PinCount> TraceEditing::shownRows() const {
-    std::array<PinDisplay, PinCount> pins;
-    for (size_t i = 0; i < pins.size(); ++i)
-        pins[i] = {form2_->Check1[i]->isEnabled(), form2_->Check1[i]->isChecked(),
-                   valueOfText(form2_->Text1[i]->text())};
-    std::array<int16_t, PinCount> rows = traceRows(pins);
+    std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
     const int hidden = form1_.VScroll1->value();
     for (int16_t& r : rows)
         r = int16_t(r > hidden ? r - hidden : 0);
