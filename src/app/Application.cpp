@@ -207,6 +207,5 @@ void Application::openAtStart(const QString& fileName) {
     w.setWindowTitle(AppTitle + QStringLiteral(" (") + N.toUpper() + QLatin1Char(')'));
     w.ApriFile(N);
     w.documentModified = false;
-    documentFile_->fileName = N;
-    recovery_->documentOpened();
+    emit w.documentOpened(N);
 }

@@ -123,7 +123,7 @@ QString compareSummary(const std::vector<Difference>& differences,
     if (!inOneOnly.empty()) {
         QStringList names;
         for (int pin : inOneOnly)
-            names << QStringLiteral("PIN ") + pinLetterDigit(pin);
+            names << pinTitle(pin);
         text += QStringLiteral("\rPresenti in un solo file: ") + names.join(QStringLiteral(", "));
     }
     return text;

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "signal/SignalStore.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-class SignalStore;
 
 // Comparing two documents pin by pin: where the actual values differ from the expected ones.
 // Times are time units; a stretch [from, to) starts at `from` and ends just before `to`, and a
 // stretch lasting to the end of the document has `to` = EndOfTime.
 
-inline constexpr int32_t EndOfTime = 1000000; // one past MaxTime
+inline constexpr int32_t EndOfTime = MaxTime + 1;
 // The value of a pin where it holds none: before its first point, or everywhere when absent.
 inline constexpr int32_t NoValue = INT32_MIN;
 

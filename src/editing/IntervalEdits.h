@@ -3,7 +3,6 @@
 #include "signal/SignalStore.h"
 
 #include <QByteArray>
-#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>

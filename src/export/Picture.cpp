@@ -103,12 +103,7 @@ PictureLayout pictureLayout(const std::array<PinDisplay, PinCount>& pins, int32_
 }
 
 void documentWindow(const SignalStore& store, int32_t& from, int32_t& to) {
-    int32_t last = -1;
-    for (int i = 0; i < PinCount; ++i) {
-        const int n = std::clamp<int>(store.pin(i).pointCount, 0, MaxPoints);
-        for (int k = 0; k < n; ++k)
-            last = std::max(last, store.points[portOf(i)][bitOf(i)][k].time);
-    }
+    const int32_t last = lastPointTime(store);
     // As "Mostra tutto": an empty document shows the first 10000 units, a short one 500.
     from = 0;
     to = last < 0 ? 10000 : std::clamp<int32_t>(last, 500, MaxTime);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-class QFont;
 class SignalStore;
 
 // A picture of the document for other documents: the ruler with its time values and the trace

@@ -79,7 +79,7 @@ void GeneratorDialog::fillPinChoice(QComboBox* box, const SignalStore& store) {
         const PinSlot& slot = store.pin(k);
         if (slot.pointCount > 0 && slot.type != Input)
             continue;
-        box->addItem(QStringLiteral("PIN ") + pinLetterDigit(k), k);
+        box->addItem(pinTitle(k), k);
         if (k == chosen)
             box->setCurrentIndex(box->count() - 1);
     }
@@ -87,16 +87,6 @@ void GeneratorDialog::fillPinChoice(QComboBox* box, const SignalStore& store) {
 
 int GeneratorDialog::pinOf(const QComboBox* box) {
     return box->currentIndex() < 0 ? -1 : box->currentData().toInt();
-}
-
-bool GeneratorDialog::readTime(QLineEdit* field, int32_t& time, Fault& fault) {
-    const std::optional<int32_t> t = toInt32(valueOfText(field->text()));
-    if (!t || *t < 0 || *t > MaxTime) {
-        fault = {EditorForm::TimeWrong, field};
-        return false;
-    }
-    time = *t;
-    return true;
 }
 
 bool GeneratorDialog::readWhole(QLineEdit* field, int32_t least, const QString& warning,
@@ -130,11 +120,15 @@ void GeneratorDialog::addByteFields(const char* spacingName, const QString& spac
 bool GeneratorDialog::readByteFields(std::vector<uint8_t>& bytes, int32_t& start,
                                      int32_t leastSpacing, const QString& spacingWarning,
                                      int32_t& spacing, Fault& fault) const {
-    return readByteList(bytesText, bytes, fault) && readTime(startText, start, fault) &&
+    return readByteList(bytesText, bytes, fault) &&
+           readWhole(startText, 0, EditorForm::TimeWrong, start, fault) &&
            readWhole(spacingText, leastSpacing, spacingWarning, spacing, fault);
 }
 
 void GeneratorDialog::storeChanged() {
+    // A hidden dialog is brought up to date when it shows.
+    if (!isVisible())
+        return;
     refreshPins();
     updatePreview();
 }
@@ -178,7 +172,7 @@ void GeneratorDialog::Genera_Click() {
     QStringList created;
     for (const PinWrite& w : plan.pins)
         if (w.created)
-            created << QStringLiteral("PIN ") + pinLetterDigit(w.pin);
+            created << pinTitle(w.pin);
     if (!created.isEmpty() &&
         platform.messageBox(created.join(QStringLiteral(", ")) +
                                 (created.size() == 1
@@ -228,10 +222,6 @@ namespace {
 
 const QString GapWrong = QStringLiteral("Pausa errata: da 0 a 999999.");
 
-QString pinName(int pin) {
-    return QStringLiteral("PIN ") + pinLetterDigit(pin);
-}
-
 } // namespace
 
 PortBytesDialog::PortBytesDialog(GenerateContext context)
@@ -256,9 +246,9 @@ std::optional<GeneratorDialog::Request> PortBytesDialog::readRequest(Fault& faul
         if (slot.pointCount <= 0 || slot.type == Input)
             bits = uint8_t(bits | (1U << k));
         else
-            request.leftOut << pinName(pinIndexOf(port, k)) + (slot.type == Analog
-                                                                   ? QStringLiteral(" (analogico)")
-                                                                   : QStringLiteral(" (uscita)"));
+            request.leftOut << pinTitle(pinIndexOf(port, k)) + (slot.type == Analog
+                                                                    ? QStringLiteral(" (analogico)")
+                                                                    : QStringLiteral(" (uscita)"));
     }
     if (bits == 0) {
         fault = {QStringLiteral("La porta ") + portLetter(port) +
@@ -324,7 +314,7 @@ std::optional<GeneratorDialog::Request> UartDialog::readRequest(Fault& fault) co
     s.parity = Parity(parityBox->currentIndex());
     s.stopBits = 1 + stopBitsBox->currentIndex();
     Request request;
-    request.name = QStringLiteral("seriale UART ") + pinName(pin);
+    request.name = QStringLiteral("seriale UART ") + pinTitle(pin);
     request.waves.push_back(uartWave(pin, s, bytes));
     return request;
 }
@@ -373,7 +363,7 @@ std::optional<GeneratorDialog::Request> SpiDialog::readRequest(Fault& fault) con
     s.mode = modeBox->currentIndex();
     s.msbFirst = orderBox->currentIndex() == 0;
     Request request;
-    request.name = QStringLiteral("SPI ") + pinName(s.sck) + QLatin1Char(' ') +
+    request.name = QStringLiteral("SPI ") + pinTitle(s.sck) + QLatin1Char(' ') +
                    pinLetterDigit(s.mosi) + QLatin1Char(' ') + pinLetterDigit(s.cs);
     request.waves = spiWaves(s, bytes);
     return request;

@@ -82,7 +82,6 @@ protected:
     static int pinOf(const QComboBox* box); // -1 when the list is empty
 
     // Readers of the common fields; false with the fault filled when the field is wrong.
-    static bool readTime(QLineEdit* field, int32_t& time, Fault& fault);
     static bool readWhole(QLineEdit* field, int32_t least, const QString& warning, int32_t& value,
                           Fault& fault);
     static bool readByteList(QLineEdit* field, std::vector<uint8_t>& bytes, Fault& fault);

@@ -121,17 +121,13 @@ PinWrite writeWave(const SignalStore& store, const PinWave& wave) {
     return w;
 }
 
-QString pinName(int pin) {
-    return QStringLiteral("PIN ") + pinLetterDigit(pin);
-}
-
 } // namespace
 
 GenerationPlan planGeneration(const SignalStore& store, const std::vector<PinWave>& waves) {
     GenerationPlan plan;
     for (const PinWave& wave : waves) {
         if (wave.end > MaxTime) {
-            plan.refusal = QStringLiteral("Il segnale su ") + pinName(wave.pin) +
+            plan.refusal = QStringLiteral("Il segnale su ") + pinTitle(wave.pin) +
                            QStringLiteral(" arriverebbe a ") + formatPlain(wave.end) +
                            QStringLiteral(", oltre il tempo massimo 999999: nessun valore "
                                           "aggiunto.");
@@ -140,7 +136,7 @@ GenerationPlan planGeneration(const SignalStore& store, const std::vector<PinWav
         }
         plan.pins.push_back(writeWave(store, wave));
         if (plan.pins.back().points.size() > size_t(MaxPoints)) {
-            plan.refusal = pinName(wave.pin) + QStringLiteral(" avrebbe ") +
+            plan.refusal = pinTitle(wave.pin) + QStringLiteral(" avrebbe ") +
                            formatPlain(qint64(plan.pins.back().points.size())) +
                            QStringLiteral(" punti, ma un pin non può contenerne più di 5000: "
                                           "nessun valore aggiunto.");
@@ -168,7 +164,7 @@ QString previewText(const GenerationPlan& plan) {
     int64_t first = 0, end = 0;
     QString names;
     for (const PinWrite& w : plan.pins) {
-        names += names.isEmpty() ? pinName(w.pin) : QStringLiteral(", ") + pinLetterDigit(w.pin);
+        names += names.isEmpty() ? pinTitle(w.pin) : QStringLiteral(", ") + pinLetterDigit(w.pin);
         if (w.edges > 0 && (edges == 0 || w.firstEdge < first))
             first = w.firstEdge;
         edges += w.edges;

@@ -78,7 +78,7 @@ void HiddenPinHint::update() {
     }
     QStringList names;
     for (int pin : pins_)
-        names << QStringLiteral("PIN ") + pinLetterDigit(pin);
+        names << pinTitle(pin);
     hintText->setText(names.join(QStringLiteral(", ")) +
                       (pins_.size() == 1 ? QStringLiteral(" non è visibile")
                                          : QStringLiteral(" non sono visibili")) +

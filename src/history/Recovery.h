@@ -89,7 +89,8 @@ private:
     QString ownFile_;
     std::unique_ptr<RecoveryWriter> writer_;
     QTimer* timer_ = nullptr;
-    qint64 firstPending_ = -1; // when the oldest unwritten change came (ms since epoch); -1: none
+    qint64 firstPending_ =
+        -1; // when the oldest unwritten change came (ms on the monotonic clock); -1: none
     qint64 lastWrite_ = 0;
     bool recovered_ = false;
     bool changedBeforeStart_ = false;

@@ -112,7 +112,7 @@ bool runMappingDialog(QWidget* parent, const VcdDump& dump, std::vector<int>& pi
         box->setObjectName(QStringLiteral("Pin(%1)").arg(i));
         box->addItem(QStringLiteral("Ignora"), -1);
         for (int pin = 0; pin < PinCount; ++pin)
-            box->addItem(QStringLiteral("PIN ") + pinLetterDigit(pin), pin);
+            box->addItem(pinTitle(pin), pin);
         box->setCurrentIndex(box->findData(i < pins.size() ? pins[i] : -1));
         const QString kind =
             s.width == 1 ? (s.output ? QStringLiteral("uscita") : QStringLiteral("digitale"))

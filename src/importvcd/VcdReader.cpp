@@ -288,10 +288,6 @@ int32_t scaledTime(int64_t n, int factor, int shift) {
     return q > MaxTime ? -1 : int32_t(q);
 }
 
-QString pinName(int pin) {
-    return QStringLiteral("PIN ") + pinLetterDigit(pin);
-}
-
 } // namespace
 
 VcdDump readVcd(QByteArrayView text) {
@@ -370,7 +366,7 @@ VcdImport importVcd(const VcdDump& dump, const std::vector<int>& pins, VcdTimesc
         if (signalOf[size_t(pin)] >= 0) {
             result.warning = QStringLiteral("%1 e %2 vanno entrambi al %3.")
                                  .arg(dump.variables[size_t(signalOf[size_t(pin)])].fullName(),
-                                      s.fullName(), pinName(pin));
+                                      s.fullName(), pinTitle(pin));
             return result;
         }
         signalOf[size_t(pin)] = int(i);
@@ -380,7 +376,7 @@ VcdImport importVcd(const VcdDump& dump, const std::vector<int>& pins, VcdTimesc
             if (t < 0) {
                 result.warning = QStringLiteral("Il %1 (%2) ha tempi oltre %3: nulla è stato "
                                                 "importato.")
-                                     .arg(pinName(pin), s.fullName())
+                                     .arg(pinTitle(pin), s.fullName())
                                      .arg(MaxTime);
                 return result;
             }
@@ -391,7 +387,7 @@ VcdImport importVcd(const VcdDump& dump, const std::vector<int>& pins, VcdTimesc
             if (p.points.size() > size_t(MaxPoints)) {
                 result.warning =
                     QStringLiteral("Il %1 (%2) avrebbe più di %3 punti: nulla è stato importato.")
-                        .arg(pinName(pin), s.fullName())
+                        .arg(pinTitle(pin), s.fullName())
                         .arg(MaxPoints);
                 return result;
             }
@@ -404,7 +400,7 @@ VcdImport importVcd(const VcdDump& dump, const std::vector<int>& pins, VcdTimesc
         slot = {int16_t(p.points.size()), p.type};
         result.pins.push_back(p.pin);
         const VcdSignal& s = dump.variables[size_t(signalOf[size_t(p.pin)])];
-        QString line = QStringLiteral("%1 <- %2: ").arg(pinName(p.pin), s.fullName()) +
+        QString line = QStringLiteral("%1 <- %2: ").arg(pinTitle(p.pin), s.fullName()) +
                        (p.points.size() == 1 ? QStringLiteral("1 punto")
                                              : QStringLiteral("%1 punti").arg(p.points.size()));
         if (s.unknown == 1)

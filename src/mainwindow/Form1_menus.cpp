@@ -42,7 +42,7 @@ void Form1::InizializzaMenu() {
          anyAnalog = false;
     for (int k = 0; k < PinCount; ++k) {
         const size_t i = size_t(k);
-        const QString C = QStringLiteral("PIN ") + pinLetterDigit(k);
+        const QString C = pinTitle(k);
         const PinSlot& slot = store_.pin(k);
         if (slot.pointCount <= 0) {
             showItem(mnuGestAddDPin[i], C);

@@ -83,14 +83,7 @@ void Form1::zoomAround(int32_t time, bool zoomIn) {
 }
 
 int32_t Form1::lastPointTime() const {
-    int32_t last = -1;
-    for (int i = 0; i < PinCount; ++i) {
-        const int n = std::clamp<int>(store_.pin(i).pointCount, 0, MaxPoints);
-        const SignalPoint* points = store_.points[portOf(i)][bitOf(i)];
-        for (int k = 0; k < n; ++k)
-            last = std::max(last, points[k].time);
-    }
-    return last;
+    return ::lastPointTime(store_);
 }
 
 void Form1::scrollToEnd() {

@@ -3,6 +3,7 @@
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -96,6 +97,21 @@ QChar portLetter(int port) {
 }
 QChar bitDigit(int bit) {
     return QChar(char16_t(48 + bit));
+}
+
+int32_t lastPointTime(const SignalStore& store) {
+    int32_t last = -1;
+    for (int i = 0; i < PinCount; ++i) {
+        const int n = std::clamp<int>(store.pin(i).pointCount, 0, MaxPoints);
+        const SignalPoint* points = store.points[portOf(i)][bitOf(i)];
+        for (int k = 0; k < n; ++k)
+            last = std::max(last, points[k].time);
+    }
+    return last;
+}
+
+QString pinTitle(int pinIndex) {
+    return QStringLiteral("PIN ") + pinLetterDigit(pinIndex);
 }
 
 QString pinLetterDigit(int pinIndex) {

@@ -129,3 +129,7 @@ QChar portLetter(int port);
 QChar bitDigit(int bit);
 // The pin's letter and digit: pin index 11 gives "B3".
 QString pinLetterDigit(int pinIndex);
+// The latest time of any point in the store; -1 when it holds none.
+int32_t lastPointTime(const SignalStore& store);
+// "PIN A3": the pin as messages and lists name it.
+QString pinTitle(int pinIndex);

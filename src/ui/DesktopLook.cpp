@@ -44,8 +44,8 @@ QFont programFont() {
 
 namespace {
 
-// The icon's PNG renditions, each decoded the first time a size it serves is asked for: a window
-// system that shows one size reads one file, and one that shows none reads nothing.
+// The icon's PNG renditions, each decoded the first time a size it serves is asked for: nothing
+// is read before a window is shown, and a window system that takes no window icon reads nothing.
 class RenditionsIconEngine final : public QIconEngine {
 public:
     RenditionsIconEngine() : decoded_(std::make_shared<Decoded>()) {}
