@@ -2,6 +2,7 @@
 
 #include "mainwindow/Form1.h"
 #include "mainwindow/TimeAxis.h"
+#include "mainwindow/Traces.h"
 #include "signal/SignalStore.h"
 
 #include <array>
@@ -19,6 +20,8 @@ inline ViewGeometry viewGeometryOf(const Form1& form) {
             form.plotLeft, form.plotRight, form.rulerY};
 }
 
+// Whether each pin by PinIndex is drawn, and its order, as the configuration dialog says now.
+std::array<PinDisplay, PinCount> pinDisplaysOf(const Form2& form2);
 // The row of each pin by PinIndex as PrintCurve places it, from what the configuration dialog
 // says now; 0 for a pin not drawn.
 std::array<int16_t, PinCount> traceRowsOf(const Form2& form2);

@@ -2,6 +2,7 @@
 
 #include "export/Export.h"
 #include "export/Picture.h"
+#include "mainwindow/Form1View.h"
 #include "measure/TimeUnit.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -126,11 +126,7 @@ void Form1::mnuViewExportImage_Click() {
     int32_t from = viewFrom, to = viewTo;
     if (choice.option == 1)
         documentWindow(store_, from, to);
-    std::array<PinDisplay, PinCount> pins;
-    for (size_t i = 0; i < pins.size(); ++i)
-        pins[i] = {form2_->Check1[i]->isEnabled(), form2_->Check1[i]->isChecked(),
-                   valueOfText(form2_->Text1[i]->text())};
-    const PictureLayout layout = pictureLayout(pins, from, to, choice.number);
+    const PictureLayout layout = pictureLayout(pinDisplaysOf(*form2_), from, to, choice.number);
 
     const FileChoice file = platform_.saveFileDialog(ImageFilter, ExportFlags);
     if (file.cancelled())

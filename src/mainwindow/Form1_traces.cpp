@@ -30,13 +30,17 @@ std::array<int16_t, PinCount> traceRowsOf(const LazyForm<Form2>& form2) {
     return made ? traceRowsOf(*made) : std::array<int16_t, PinCount>{};
 }
 
-std::array<int16_t, PinCount> traceRowsOf(const Form2& form2) {
+std::array<PinDisplay, PinCount> pinDisplaysOf(const Form2& form2) {
     // Which pins are drawn, and their order, live only in the configuration dialog.
     std::array<PinDisplay, PinCount> pins;
     for (size_t i = 0; i < pins.size(); ++i)
         pins[i] = {form2.Check1[i]->isEnabled(), form2.Check1[i]->isChecked(),
                    valueOfText(form2.Text1[i]->text())};
-    return traceRows(pins);
+    return pins;
+}
+
+std::array<int16_t, PinCount> traceRowsOf(const Form2& form2) {
+    return traceRows(pinDisplaysOf(form2));
 }
 
 void Form1::PrintCurve() {
