@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <vector>
@@ -114,7 +113,11 @@ PortPanel::PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu)
         makeDock();
         dock->setVisible(shown);
     });
-    form1.surface->installEventFilter(this);
+    // Every redraw of the traces redraws the rows; a repaint of the layers alone does not.
+    connect(form1.surface, &DrawingSurface::cleared, this, [this] {
+        if (view && view->isVisible())
+            view->update();
+    });
 }
 
 void PortPanel::makeDock() {
@@ -130,10 +133,4 @@ void PortPanel::makeDock() {
     // The item follows the dock's close box too.
     connect(dock->toggleViewAction(), &QAction::toggled, mnuViewPorts, &QAction::setChecked);
     connect(&editMenu_, &EditMenu::storeChanged, view, qOverload<>(&QWidget::update));
-}
-
-bool PortPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form1_.surface && event->type() == QEvent::Paint && view && view->isVisible())
-        view->update();
-    return QObject::eventFilter(watched, event);
 }

@@ -53,10 +53,6 @@ public:
     QDockWidget* dock = nullptr; // null until first shown
     PortBytesView* view = nullptr;
 
-protected:
-    // Follows the drawing surface's paints: every redraw of the traces redraws the rows.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void makeDock();
 

@@ -35,6 +35,7 @@ DrawingSurface::DrawingSurface(QWidget* parent) : QWidget(parent) {
 void DrawingSurface::clear() {
     primitives_.clear();
     scheduleUpdate();
+    emit cleared();
 }
 
 void DrawingSurface::scheduleUpdate() {

@@ -81,6 +81,8 @@ public:
 
 signals:
     void redrawRequested();
+    // The list was emptied for a new drawing: what follows the traces' window draws again too.
+    void cleared();
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, float x, float y);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
