@@ -2,10 +2,10 @@
 
 #include "files/LoadDetails.h"
 #include "files/PinFile.h"
+#include "geometry/Traces.h"
 #include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
 #include "mainwindow/ViewExtensions.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"

@@ -1,10 +1,10 @@
 #include "editing/TraceEditing.h"
 
 #include "editors/Warnings.h"
+#include "geometry/Traces.h"
 #include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
 #include "mainwindow/ViewExtensions.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"

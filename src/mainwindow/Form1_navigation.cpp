@@ -1,8 +1,8 @@
 #include "mainwindow/Form1.h"
 
+#include "geometry/TimeAxis.h"
+#include "geometry/Traces.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
-#include "mainwindow/Traces.h"
 #include "mainwindow/ViewExtensions.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"

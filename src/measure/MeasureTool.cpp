@@ -1,10 +1,10 @@
 #include "measure/MeasureTool.h"
 
+#include "geometry/TimeAxis.h"
+#include "geometry/Traces.h"
 #include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
-#include "mainwindow/Traces.h"
 #include "mainwindow/ViewExtensions.h"
 #include "measure/Measure.h"
 #include "measure/TimeUnit.h"

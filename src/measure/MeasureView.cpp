@@ -1,8 +1,8 @@
 #include "measure/MeasureTool.h"
 
+#include "geometry/Traces.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
 #include "measure/Measure.h"
 #include "measure/TimeUnit.h"
 #include "ui/NumberText.h"

@@ -1,8 +1,8 @@
 #include "navigation/Navigation.h"
 
+#include "geometry/TimeAxis.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
 #include "mainwindow/ViewExtensions.h"
 #include "ui/DrawingSurface.h"
 #include "ui/NumberText.h"

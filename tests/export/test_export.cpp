@@ -1,6 +1,6 @@
 #include "export/Export.h"
+#include "geometry/Traces.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Traces.h"
 #include "mainwindow/test_view_support.h"
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"

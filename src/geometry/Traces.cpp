@@ -1,4 +1,4 @@
-#include "mainwindow/Traces.h"
+#include "geometry/Traces.h"
 
 #include "ui/DrawingSurface.h"
 
