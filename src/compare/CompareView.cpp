@@ -3,20 +3,17 @@
 #include "files/LoadDetails.h"
 #include "files/PinFile.h"
 #include "geometry/Traces.h"
-#include "history/EditMenu.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1View.h"
-#include "mainwindow/ViewExtensions.h"
-#include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -27,17 +24,19 @@ const QString OpenFilter =
 
 } // namespace
 
-CompareView::CompareView(SignalStore& store, Platform& platform, Form1& form1,
-                         LazyForm<Form2>& form2, EditMenu& editMenu)
-    : store_(store), platform_(platform), form1_(form1), form2_(form2),
+CompareView::CompareView(MainView& view, Document& document, Platform& platform)
+    : store_(document.store()), platform_(platform), view_(view),
       reference_(std::make_unique<SignalStore>(platform)) {
-    QMenu* menu = form1.mnuView;
-    menu->addSeparator()->setObjectName(QStringLiteral("mnuViewCompareSpaceBar"));
-    const auto item = [this, menu](const char* name, const QString& caption,
-                                   void (CompareView::*handler)()) {
-        QAction* a = menu->addAction(caption);
+    auto* bar = new QAction(this);
+    bar->setSeparator(true);
+    bar->setObjectName(QStringLiteral("mnuViewCompareSpaceBar"));
+    view.addAction(MenuPlace::View, bar, MenuSection::ViewCompare);
+    const auto item = [this](const char* name, const QString& caption,
+                             void (CompareView::*handler)()) {
+        auto* a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, handler);
+        view_.addAction(MenuPlace::View, a, MenuSection::ViewCompare);
         return a;
     };
     mnuViewCompare = item("mnuViewCompare", QStringLiteral("Con&fronta con ..."),
@@ -56,19 +55,19 @@ CompareView::CompareView(SignalStore& store, Platform& platform, Form1& form1,
     askTolerance = [this](int32_t current) -> std::optional<int32_t> {
         bool ok = false;
         const int value = QInputDialog::getInt(
-            &form1_, AppTitle,
+            &view_.window(), AppTitle,
             QStringLiteral("Differenze ignorate a ogni cambio (unità di tempo):"), current, 0,
             MaxTime, 1, &ok);
         return ok ? std::optional<int32_t>(value) : std::nullopt;
     };
-    installInputFilter(form1, this);
-    form1.surface->addLayer(this);
-    connect(&editMenu, &EditMenu::storeChanged, this, &CompareView::scheduleRecompute);
+    view.addInputFilter(this);
+    view.addLayer(this);
+    connect(&document, &Document::changed, this, &CompareView::scheduleRecompute);
     updateActions();
 }
 
 CompareView::~CompareView() {
-    form1_.surface->removeLayer(this);
+    view_.removeLayer(this);
 }
 
 void CompareView::updateActions() {
@@ -123,7 +122,7 @@ void CompareView::mnuViewCompareClose_Click() {
     differences_.clear();
     marked_ = -1;
     updateActions();
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 void CompareView::scheduleRecompute() {
@@ -141,14 +140,14 @@ void CompareView::scheduleRecompute() {
 void CompareView::recompute() {
     // The reference is what is expected of the document.
     differences_ = compareStores(*reference_, store_, tolerance_);
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 void CompareView::mnuViewCompareNext_Click() {
     if (!comparing_)
         return;
     // From the marked difference on, or from the window's start.
-    const int32_t after = marked_ >= 0 ? marked_ : form1_.viewFrom - 1;
+    const int32_t after = marked_ >= 0 ? marked_ : view_.geometry().viewFrom - 1;
     int32_t best = -1;
     for (const Difference& d : differences_)
         if (d.from > after && (best < 0 || d.from < best))
@@ -163,7 +162,7 @@ void CompareView::mnuViewCompareNext_Click() {
 void CompareView::mnuViewComparePrevious_Click() {
     if (!comparing_)
         return;
-    const int32_t before = marked_ >= 0 ? marked_ : form1_.viewTo + 1;
+    const int32_t before = marked_ >= 0 ? marked_ : view_.geometry().viewTo + 1;
     int32_t best = -1;
     for (const Difference& d : differences_)
         if (d.from < before && d.from > best)
@@ -177,9 +176,10 @@ void CompareView::mnuViewComparePrevious_Click() {
 
 void CompareView::showDifferenceAt(int32_t time) {
     // The difference comes a tenth of the window from its left edge, unless it lies inside.
-    const int32_t width = form1_.viewTo - form1_.viewFrom;
-    if (time < form1_.viewFrom || time > form1_.viewTo)
-        form1_.HScroll1->setValue(scrollValueOf(std::max(0, time - width / 10)));
+    const ViewGeometry g = view_.geometry();
+    const int32_t width = g.viewTo - g.viewFrom;
+    if (time < g.viewFrom || time > g.viewTo)
+        view_.showFrom(time - width / 10);
     moveCursorA(time);
 }
 
@@ -187,7 +187,7 @@ void CompareView::moveCursorA(int32_t time) {
     marked_ = time;
     if (cursorA)
         cursorA(time);
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 bool CompareView::eventFilter(QObject* watched, QEvent* event) {
@@ -209,12 +209,12 @@ bool CompareView::eventFilter(QObject* watched, QEvent* event) {
 void CompareView::paintLayer(QPainter& painter) {
     if (!comparing_)
         return;
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     if (g.viewTo <= g.viewFrom)
         return;
     // The rows the traces take, as the traces themselves find them.
-    const std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
-    const int hidden = form1_.VScroll1->value();
+    const std::array<int16_t, PinCount> rows = view_.rows();
+    const int hidden = view_.hiddenRows();
     const auto xOf = [&g](int32_t t) {
         return std::clamp<double>(xOfTime(g, std::clamp(t, g.viewFrom, g.viewTo)), g.plotLeft,
                                   g.plotRight);
@@ -250,6 +250,6 @@ void CompareView::paintLayer(QPainter& painter) {
     if (!cursorA && marked_ >= g.viewFrom && marked_ <= g.viewTo) {
         painter.setPen(QPen(MarkColour, 1, Qt::DashLine));
         const double x = xOfTime(g, marked_);
-        painter.drawLine(QPointF(x, g.rulerY), QPointF(x, form1_.surface->height()));
+        painter.drawLine(QPointF(x, g.rulerY), QPointF(x, view_.surface().height()));
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/LazyForm.h"
-
 #include "compare/Compare.h"
 #include "ui/DrawingSurface.h"
 
@@ -12,9 +10,8 @@
 #include <vector>
 
 class QAction;
-class EditMenu;
-class Form1;
-class Form2;
+class Document;
+class MainView;
 class Platform;
 class SignalStore;
 
@@ -24,8 +21,7 @@ class SignalStore;
 class CompareView : public QObject, public ViewLayer {
     Q_OBJECT
 public:
-    CompareView(SignalStore& store, Platform& platform, Form1& form1, LazyForm<Form2>& form2,
-                EditMenu& editMenu);
+    CompareView(MainView& view, Document& document, Platform& platform);
     ~CompareView() override;
 
     void mnuViewCompare_Click();
@@ -77,8 +73,7 @@ private:
 
     SignalStore& store_;
     Platform& platform_;
-    Form1& form1_;
-    LazyForm<Form2>& form2_;
+    MainView& view_;
     std::unique_ptr<SignalStore> reference_;
     std::vector<Difference> differences_;
     int32_t tolerance_ = 0;
