@@ -2,9 +2,9 @@
 #include "geometry/Traces.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
+#include "mainwindow/test_view_support.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
-#include "test_view_support.h"
 
 #include <QAction>
 #include <QApplication>
