@@ -202,7 +202,7 @@ int importFile(const Arguments& a, Streams io) {
     for (const auto& [signal, pin] : map) {
         bool found = false;
         for (size_t i = 0; i < dump.variables.size(); ++i) {
-            if (dump.variables[i].name == signal || dump.variables[i].fullName() == signal) {
+            if (dump.names(dump.variables[i], signal)) {
                 pins[i] = pin;
                 found = true;
             }
@@ -215,8 +215,7 @@ int importFile(const Arguments& a, Streams io) {
     // A pin the map gives away is no longer suggested for another signal.
     for (const auto& [signal, pin] : map)
         for (size_t i = 0; i < dump.variables.size(); ++i)
-            if (pin >= 0 && pins[i] == pin && dump.variables[i].name != signal &&
-                dump.variables[i].fullName() != signal)
+            if (pin >= 0 && pins[i] == pin && !dump.names(dump.variables[i], signal))
                 pins[i] = -1;
     NoScreen platform;
     auto store = std::make_unique<SignalStore>(platform);

@@ -117,7 +117,7 @@ bool runMappingDialog(QWidget* parent, const VcdDump& dump, std::vector<int>& pi
         const QString kind =
             s.width == 1 ? (s.output ? QStringLiteral("uscita") : QStringLiteral("digitale"))
                          : QStringLiteral("%1 bit, analogico").arg(s.width);
-        form->addRow(QStringLiteral("%1 (%2)").arg(s.fullName(), kind), box);
+        form->addRow(QStringLiteral("%1 (%2)").arg(dump.label(s), kind), box);
         choices.push_back(box);
     }
     auto* scroll = new QScrollArea(&dialog);
