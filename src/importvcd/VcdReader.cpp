@@ -574,6 +574,11 @@ VcdImport importVcd(const VcdDump& dump, const std::vector<int>& pins, VcdTimesc
         }
         pending.push_back(std::move(p));
     }
+    if (pending.empty()) {
+        result.warning =
+            QStringLiteral("Nessun segnale assegnato a un pin: nulla è stato importato.");
+        return result;
+    }
     for (const Pending& p : pending) {
         PinSlot& slot = store.pin(p.pin);
         std::copy(p.points.begin(), p.points.end(), store.points[portOf(p.pin)][bitOf(p.pin)]);

@@ -105,7 +105,7 @@ struct VcdImport {
 // one as an analog input. Times are converted to `unit` and rounded, halves to even; changes
 // falling on one time unit keep the last value; every other change is a point, also one to the
 // value the pin already has (a dump written by the program holds one per point). Refused, with
-// nothing changed, when a pin would get more than MaxPoints points or a time past MaxTime, or when
-// two variables go to one pin.
+// nothing changed, when a pin would get more than MaxPoints points or a time past MaxTime, when
+// two variables go to one pin, or when none goes to any.
 VcdImport importVcd(const VcdDump& dump, const std::vector<int>& pins, VcdTimescale unit,
                     SignalStore& store);
