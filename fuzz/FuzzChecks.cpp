@@ -1,7 +1,9 @@
 #include "FuzzChecks.h"
 
+#include "export/Export.h"
 #include "files/PinFile.h"
 #include "files/RecentFileList.h"
+#include "importvcd/VcdReader.h"
 #include "signal/SignalStore.h"
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
@@ -198,4 +200,96 @@ std::string checkNumberTextInput(QByteArrayView data) {
         return utf8 + " (UTF-8)";
     const std::string latin1 = checkValue(QString::fromLatin1(data.data(), size));
     return latin1.empty() ? latin1 : latin1 + " (Latin-1)";
+}
+
+namespace {
+
+// What a dump keeps of its names, in characters: every scope once, every variable's name.
+qsizetype keptNameCharacters(const VcdDump& dump) {
+    qsizetype n = 0;
+    for (const VcdScope& scope : dump.scopes)
+        n += scope.name.size();
+    for (const auto* list : {&dump.variables, &dump.skipped})
+        for (const VcdSignal& s : *list)
+            n += s.name.size() + s.range.size();
+    return n;
+}
+
+// The store an import gives with the pins the names suggest, in `unit`; empty when refused.
+std::string importInto(const VcdDump& dump, VcdTimescale unit, SignalStore& store, bool& ok) {
+    store.clearCounts();
+    const VcdImport done = importVcd(dump, suggestedMapping(dump), unit, store);
+    ok = done.ok;
+    for (int pin = 0; pin < PinCount; ++pin) {
+        const PinSlot& slot = store.pin(pin);
+        if (!done.ok && slot.pointCount != 0)
+            return "a refused import changed pin " + pinName(pin);
+        if (slot.pointCount < 0 || slot.pointCount > MaxPoints)
+            return "pin " + pinName(pin) + " holds " + std::to_string(slot.pointCount) + " points";
+        int32_t before = -1;
+        for (const SignalPoint& p : pointsOf(store, pin)) {
+            if (p.time <= before || p.time > MaxTime)
+                return "pin " + pinName(pin) + " has time " + std::to_string(p.time) + " after " +
+                       std::to_string(before);
+            before = p.time;
+            if (p.value < 0 || p.value > (slot.type == Analog ? 255 : 1))
+                return "pin " + pinName(pin) + " has value " + std::to_string(p.value);
+        }
+    }
+    if (done.ok && done.pins.empty())
+        return "an import of no pin was done";
+    return {};
+}
+
+} // namespace
+
+std::string checkVcdImportInput(QByteArrayView data) {
+    static NoPlatform platform;
+    static const auto imported = std::make_unique<SignalStore>(platform);
+    static const auto back = std::make_unique<SignalStore>(platform);
+
+    const VcdDump dump = readVcd(data);
+    QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const VcdDump streamed = readVcd(buffer);
+    if (streamed.ok != dump.ok || streamed.error != dump.error || streamed.times != dump.times ||
+        streamed.variables.size() != dump.variables.size())
+        return "the dump reads differently from a device";
+    if (!dump.ok)
+        return dump.error.startsWith(QStringLiteral("Riga ")) ? std::string()
+                                                              : "an error without its line";
+
+    if (keptNameCharacters(dump) > data.size())
+        return "names kept more than once";
+    size_t changes = 0;
+    for (const VcdTrace& trace : dump.traces) {
+        if (trace.changes.size() > size_t(data.size()) / 2)
+            return "a trace with more changes than the input can hold";
+        changes += trace.changes.size();
+    }
+    if (dump.times.size() > changes)
+        return "a time kept without a change";
+    if (dump.variables.size() + dump.skipped.size() > size_t(VcdMaxVariables))
+        return "more variables than the limit";
+
+    for (const VcdTimescale unit :
+         {VcdTimescale::Nanosecond, VcdTimescale::Microsecond, VcdTimescale::Millisecond}) {
+        bool ok = false;
+        if (std::string broken = importInto(dump, unit, *imported, ok); !broken.empty())
+            return broken;
+        // What the import gave comes back the same through the export, types included; signals
+        // without a known value leave their pins empty, and an empty store exports no pin.
+        if (!ok || lastPointTime(*imported) < 0)
+            continue;
+        const VcdDump again = readVcd(vcdText(*imported, unit));
+        bool reimported = false;
+        if (!again.ok)
+            return "the export of an import does not read: " + again.error.toStdString();
+        if (std::string broken = importInto(again, unit, *back, reimported); !broken.empty())
+            return "again: " + broken;
+        if (!reimported || pinFileText(*back) != pinFileText(*imported))
+            return "an import does not come back the same through the export";
+    }
+    return {};
 }

@@ -22,3 +22,10 @@ std::string checkRecentListInput(QByteArrayView data);
 // do not change it, and the 16- and 32-bit conversions give the nearest whole number (halves to
 // even) exactly when it fits their width, and nothing otherwise.
 std::string checkNumberTextInput(QByteArrayView data);
+
+// The value change dump reader and the import as --import-vcd makes it: the dump reads the same
+// whole and from a device; what it keeps is bounded by the input (each name character kept once,
+// at most one change per trace for every two bytes, no time without a change); the import with
+// the suggested pins fills no pin past 5000 points, keeps times in range and rising and values
+// in their width, and a pin file imported this way comes back the same through the export.
+std::string checkVcdImportInput(QByteArrayView data);

@@ -4,7 +4,7 @@
 # build/fuzz/corpus/<target>; an input that breaks an invariant, crashes or hangs is written to
 # build/fuzz/findings/<target>/, copied into fuzz/regressions/<target>/ (where test_files replays
 # it; give it a name that says what it broke) and fails the run.
-# Usage: fuzz/run.sh [seconds] [target ...]   (targets: pinfile recentlist numbertext)
+# Usage: fuzz/run.sh [seconds] [target ...]   (targets: pinfile recentlist numbertext vcdimport)
 #        fuzz/run.sh --long [target ...]      a campaign of FUZZ_LONG_SECONDS (default 3600) per
 #                                             target that goes on past a finding and keeps all
 set -euo pipefail
@@ -19,7 +19,7 @@ else
     shift || true
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(pinfile recentlist numbertext)
+[ ${#targets[@]} -gt 0 ] || targets=(pinfile recentlist numbertext vcdimport)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -35,8 +35,18 @@ for target in "${targets[@]}"; do
     # slow every run down a hundredfold; the tests replay the full-pin seed whole.
     max_len=4096
     [ "$target" = pinfile ] && max_len=16384
-    options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len="$max_len"
-             -print_final_stats=1 -artifact_prefix="$findings/")
+    # A dump's import must keep its memory near what it keeps: a few kB of input that make it
+    # grow past these limits are a finding (an out-of-memory), as a crash is.
+    rss_limit=4096
+    malloc_limit=4096
+    if [ "$target" = vcdimport ]; then
+        max_len=16384
+        rss_limit=1024
+        malloc_limit=32
+    fi
+    options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss_limit"
+             -malloc_limit_mb="$malloc_limit" -max_len="$max_len" -print_final_stats=1
+             -artifact_prefix="$findings/")
     # A long campaign runs the target in a child process that is started again after each
     # finding, so one fault does not end the search for others.
     [ $long = 1 ] && options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -202,7 +203,7 @@ int importFile(const Arguments& a, Streams io) {
     for (const auto& [signal, pin] : map) {
         bool found = false;
         for (size_t i = 0; i < dump.variables.size(); ++i) {
-            if (dump.variables[i].name == signal || dump.variables[i].fullName() == signal) {
+            if (dump.names(dump.variables[i], signal)) {
                 pins[i] = pin;
                 found = true;
             }
@@ -212,11 +213,15 @@ int importFile(const Arguments& a, Streams io) {
             return ExitFailed;
         }
     }
-    // A pin the map gives away is no longer suggested for another signal.
+    // A pin the map gives away is no longer suggested for a signal the map leaves alone; two
+    // signals the map itself puts on one pin are refused by the import.
+    const auto mapped = [&](const VcdSignal& s) {
+        return std::any_of(map.begin(), map.end(),
+                           [&](const auto& entry) { return dump.names(s, entry.first); });
+    };
     for (const auto& [signal, pin] : map)
         for (size_t i = 0; i < dump.variables.size(); ++i)
-            if (pin >= 0 && pins[i] == pin && dump.variables[i].name != signal &&
-                dump.variables[i].fullName() != signal)
+            if (pin >= 0 && pins[i] == pin && !mapped(dump.variables[i]))
                 pins[i] = -1;
     NoScreen platform;
     auto store = std::make_unique<SignalStore>(platform);

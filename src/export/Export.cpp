@@ -186,6 +186,13 @@ QByteArray vcdText(const SignalStore& store, VcdTimescale timescale) {
         true);
     if (!dumped)
         closeDump();
+    // The dump lasts to the document's end, so that a viewer draws every pin's last level.
+    if (!pins.empty()) {
+        const int32_t last = lastPointTime(store);
+        text.append('#');
+        append(text, std::max(wholeViewEnd(last), last + 1));
+        text.append('\n');
+    }
     return text;
 }
 

@@ -20,7 +20,8 @@ enum class VcdTimescale { Nanosecond, Microsecond, Millisecond };
 // is x before its first point, and also for a value its width cannot hold (a digital value other
 // than 0 and 1, an analog value outside 0 ... 255). Every point is written, also one that
 // repeats its pin's value, so that a reader gets the points back; x is not written again over x.
-// Lines end in LF.
+// The dump ends with a time and no change: the end of the window that shows the document whole,
+// or one unit past the last point when that is MaxTime. Lines end in LF.
 QByteArray vcdText(const SignalStore& store, VcdTimescale timescale);
 
 // A comma-separated table: a header "tempo" followed by the pins' names ("PA3"), then one row

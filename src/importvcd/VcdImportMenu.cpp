@@ -64,16 +64,11 @@ bool VcdImportMenu::importFile(const QString& fileName) {
     VcdTimescale unit = own >= 0 ? VcdTimescale(own) : VcdTimescale::Microsecond;
     if (!askMapping(dump, pins, unit))
         return false;
-    // Tried on a scratch store first: a refused import leaves no step in the history.
+    // Tried on a scratch store first: a refused import (two signals on one pin, none on any, a
+    // pin overfilled) leaves no step in the history.
     const VcdImport trial = importVcd(dump, pins, unit, *std::make_unique<SignalStore>(platform_));
     if (!trial.ok) {
         platform_.messageBox(trial.warning, MsgButtons::Ok, MsgIcon::Warning);
-        return false;
-    }
-    if (trial.pins.empty()) {
-        platform_.messageBox(QStringLiteral("Nessun segnale assegnato a un pin: nulla è stato "
-                                            "importato."),
-                             MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
     VcdImport done;
@@ -115,7 +110,7 @@ bool runMappingDialog(QWidget* parent, const VcdDump& dump, std::vector<int>& pi
         const QString kind =
             s.width == 1 ? (s.output ? QStringLiteral("uscita") : QStringLiteral("digitale"))
                          : QStringLiteral("%1 bit, analogico").arg(s.width);
-        form->addRow(QStringLiteral("%1 (%2)").arg(s.fullName(), kind), box);
+        form->addRow(QStringLiteral("%1 (%2)").arg(dump.label(s), kind), box);
         choices.push_back(box);
     }
     auto* scroll = new QScrollArea(&dialog);

@@ -22,10 +22,6 @@
 
 namespace {
 
-// The narrowest window "Mostra tutto" gives, as narrow as any path may make it.
-constexpr int32_t MinWindow = 500;
-// The window of an empty document, as the reset leaves it.
-constexpr int32_t EmptyWindow = 10000;
 // After the document's last point the view leaves at least this share of its width, so that
 // the last level shows.
 constexpr int32_t EndMarginShare = 20;
@@ -111,12 +107,8 @@ void Form1::scrollToEnd() {
 }
 
 void Form1::mnuViewAll_Click() {
-    const int32_t last = lastPointTime();
     viewFrom = 0;
-    // The smallest width whose margin still follows the last point.
-    const int32_t width =
-        int32_t((int64_t(last) * EndMarginShare + EndMarginShare - 2) / (EndMarginShare - 1));
-    viewTo = last < 0 ? EmptyWindow : std::clamp(width, MinWindow, MaxTime);
+    viewTo = wholeViewEnd(lastPointTime());
     // As a mouse selection sets the window: fitted scroll bar, value at the window's start.
     fitScrollBar(*this);
     HScroll1->setValue(0);

@@ -110,6 +110,18 @@ int32_t lastPointTime(const SignalStore& store) {
     return last;
 }
 
+int32_t wholeViewEnd(int32_t last) {
+    constexpr int32_t MinWindow = 500;
+    constexpr int32_t EmptyWindow = 10000;
+    constexpr int32_t EndMarginShare = 20;
+    if (last < 0)
+        return EmptyWindow;
+    // The smallest width whose margin still follows the last point.
+    const int32_t width =
+        int32_t((int64_t(last) * EndMarginShare + EndMarginShare - 2) / (EndMarginShare - 1));
+    return std::clamp(width, MinWindow, MaxTime);
+}
+
 QString pinTitle(int pinIndex) {
     return QStringLiteral("PIN ") + pinLetterDigit(pinIndex);
 }

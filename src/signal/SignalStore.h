@@ -131,5 +131,9 @@ QChar bitDigit(int bit);
 QString pinLetterDigit(int pinIndex);
 // The latest time of any point in the store; -1 when it holds none.
 int32_t lastPointTime(const SignalStore& store);
+// The end of the window that shows a document whole ("Mostra tutto"), for its last point's time:
+// a twentieth of the window left after that time, so that every last level shows; at least 500
+// units, at most MaxTime; 10000 for an empty document (last < 0).
+int32_t wholeViewEnd(int32_t last);
 // "PIN A3": the pin as messages and lists name it.
 QString pinTitle(int pinIndex);

@@ -201,6 +201,59 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.in"))));
     }
 
+    // A map that puts two signals on one pin, or an import that leaves every signal out, is
+    // refused with exit 2 and writes nothing; a vector is found by its name without its range.
+    void importMappingChecks_data() {
+        QTest::addColumn<QStringList>("map");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("written");
+        const auto args = [](const char* text) { return QString::fromLatin1(text).split(' '); };
+        QTest::newRow("two signals on one pin")
+            << args("--map x=PA0 --map y=A0") << 2
+            << QStringLiteral("top.x e top.y vanno entrambi al PIN A0.") << QByteArray();
+        QTest::newRow("a name shared by two signals")
+            << args("--map y=PB0") << 2
+            << QStringLiteral("top.y e top.sub.y vanno entrambi al PIN B0.") << QByteArray();
+        QTest::newRow("every signal left out")
+            << args("--map C7=- --map x=-") << 2
+            << QStringLiteral("Nessun segnale assegnato a un pin: nulla è stato importato.")
+            << QByteArray();
+        QTest::newRow("a vector by its name")
+            << args("--map C7=C7") << 0 << QStringLiteral("PIN C7 <- top.C7[7:0]: 2 punti.")
+            << QByteArray("PIN PC7 -A 165 0\r\nPIN PC7 -A 3 5\r\n");
+        QTest::newRow("a vector by its full name and range")
+            << args("--map top.C7[7:0]=B1") << 0 << QStringLiteral("PIN B1 <- top.C7[7:0]")
+            << QByteArray("PIN PB1 -A 165 0\r\nPIN PB1 -A 3 5\r\n");
+    }
+    void importMappingChecks() {
+        QFETCH(QStringList, map);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, written);
+        QFile dump(dir.filePath(QStringLiteral("checks.vcd")));
+        QVERIFY(dump.open(QIODevice::WriteOnly));
+        dump.write("$timescale 1us $end $scope module top $end $var wire 8 ! C7 [7:0] $end "
+                   "$var wire 1 \" x $end $var wire 1 # y $end $scope module sub $end "
+                   "$var wire 1 $ y $end $upscope $end $upscope $end $enddefinitions $end "
+                   "#0 b10100101 ! 1\" 0# 1$ #5 b11 ! #900\n");
+        dump.close();
+        const QString out = dir.filePath(QStringLiteral("checks.in"));
+        QFile::remove(out);
+        const Run run =
+            velkaro(QStringList{QStringLiteral("--import-vcd"), QStringLiteral("checks.vcd"),
+                                QStringLiteral("checks.in")} +
+                        map,
+                    dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2((exitCode == 0 ? run.out : run.err).contains(message),
+                 qPrintable(run.out + run.err));
+        if (written.isEmpty())
+            QVERIFY(!QFile::exists(out));
+        else
+            QCOMPARE(readAll(out), written);
+    }
+
 private:
     QTemporaryDir dir;
 };

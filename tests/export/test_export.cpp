@@ -210,10 +210,37 @@ private slots:
         put(*store, PB2, Analog, {{0, -3}, {4, 300}, {9, 7}});
         const QByteArray vcd = vcdText(*store, VcdTimescale::Microsecond);
         QVERIFY2(vcd.endsWith("$enddefinitions $end\n#0\n$dumpvars\nbxxxxxxxx \"\nx!\n$end\n"
-                              "#9\n1!\nb00000111 \"\n"),
+                              "#9\n1!\nb00000111 \"\n#500\n"),
                  vcd.constData());
         Changes changes;
         QVERIFY(readVcd(vcd, changes));
+    }
+
+    // The dump ends with a bare time where "Mostra tutto" ends the view, so that a viewer draws
+    // every pin's last level; one unit past the end of the scale when the last point is there.
+    // The independent reader keeps that end, and the import reads no point from it.
+    void vcdEndsWhereTheDocumentEnds_data() {
+        QTest::addColumn<int>("last");
+        for (const int last : {0, 30, 499, 1900, 123456, 999998, MaxTime})
+            QTest::addRow("last point at %d", last) << last;
+    }
+    void vcdEndsWhereTheDocumentEnds() {
+        QFETCH(int, last);
+        AppFixture f;
+        SignalStore& store = f.app->store();
+        put(store, PA0, Input, {{0, 1}, {last, 0}});
+        put(store, PB2, Analog, {{0, 7}});
+        f.app->form1().mnuViewAll_Click();
+        const int32_t end = last == MaxTime ? MaxTime + 1 : f.app->form1().viewTo;
+        QVERIFY(end > last);
+        const QByteArray vcd = vcdText(store, VcdTimescale::Microsecond);
+        QVERIFY2(vcd.endsWith("\n#" + QByteArray::number(end) + '\n'), vcd.constData());
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("end.vcd"));
+        QVERIFY(writeExportFile(name, vcd));
+        QByteArray back;
+        QVERIFY(roundTrip(name, back));
+        QVERIFY2(back.trimmed().endsWith("\n#" + QByteArray::number(end)), back.constData());
     }
 
     void vcdTimescales_data() {

@@ -12,13 +12,15 @@
 
 namespace {
 
-const char* const Targets[] = {"pinfile", "recentlist", "numbertext"};
+const char* const Targets[] = {"pinfile", "recentlist", "numbertext", "vcdimport"};
 
 std::string check(const QString& target, const QByteArray& data) {
     if (target == QLatin1String("pinfile"))
         return checkPinFileInput(data);
     if (target == QLatin1String("recentlist"))
         return checkRecentListInput(data);
+    if (target == QLatin1String("vcdimport"))
+        return checkVcdImportInput(data);
     return checkNumberTextInput(data);
 }
 

@@ -110,13 +110,25 @@ private slots:
             << QStringLiteral("Nessun segnale assegnato a un pin");
         QTest::newRow("cancelled")
             << QByteArray("$var wire 1 ! PA0 $end $enddefinitions $end") << false << QString();
+        // The dialog's choices put both signals on PIN A0.
+        QTest::newRow("two on one pin")
+            << QByteArray("$var wire 1 ! x $end $var wire 1 \" y $end $enddefinitions $end "
+                          "#0 1! 0\"")
+            << true << QStringLiteral("x e y vanno entrambi al PIN A0.");
+        QTest::newRow("past a limit")
+            << "$scope module " + QByteArray(VcdMaxName + 1, 's') +
+                   " $end $var wire 1 ! PA0 $end $enddefinitions $end"
+            << true << QStringLiteral("Riga 1: nome più lungo di 256 caratteri.");
     }
     void nothingChanges() {
         QFETCH(QByteArray, dump);
         QFETCH(bool, answer);
         QFETCH(QString, warning);
         AppFixture f;
-        f.app->vcdImport().askMapping = [answer](const VcdDump&, std::vector<int>&, VcdTimescale&) {
+        f.app->vcdImport().askMapping = [answer](const VcdDump&, std::vector<int>& pins,
+                                                 VcdTimescale&) {
+            if (pins.size() == 2)
+                pins.assign(2, 0);
             return answer;
         };
         f.platform.files << f.writeFile(QStringLiteral("in.vcd"), dump);

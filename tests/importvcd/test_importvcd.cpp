@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -104,6 +105,13 @@ private slots:
             << QStringLiteral("PIN B5 <- top.PORTB[5]: 3 punti, 1 valore x o z letto come 0.;"
                               "PIN C0 <- top.PC0: 2 punti.;top.PORTB[3:0]: ignorato.;"
                               "top.speed: non importabile.");
+        QTest::newRow("a vector's declared range is not part of its name")
+            << head + "$var wire 8 ! C7 [7:0] $end $var wire 8 \" B3[7:0] $end "
+                      "$var wire 1 # A1 [4] $end $upscope $end $enddefinitions $end "
+                      "#0 b101 ! b1 \" 1# #9"
+            << int(VcdTimescale::Microsecond) << QByteArray("PIN PB3 -A 1 0;PIN PC7 -A 5 0")
+            << QStringLiteral("PIN C7 <- top.C7[7:0]: 1 punto.;PIN B3 <- top.B3[7:0]: 1 punto.;"
+                              "top.A1[4]: ignorato.");
         QTest::newRow("codes of one, two and three characters")
             << QByteArray("$timescale 1us $end $var wire 1 abc PA0 $end $var wire 1 ab PA1 $end "
                           "$var wire 1 a PA2 $end $enddefinitions $end #0 1abc 0ab 1a #3 0abc")
@@ -163,6 +171,135 @@ private slots:
         const VcdDump read = readVcd(dump);
         QVERIFY(!read.ok);
         QCOMPARE(read.error, error);
+    }
+
+    // A dump past a limit is refused, naming the line, before it can fill the memory; one at the
+    // limits is read, its one scope kept once for all its variables. Read from a file, in pieces.
+    void limits_data() {
+        QTest::addColumn<QByteArray>("dump");
+        QTest::addColumn<QString>("error"); // empty: read
+        const auto variables = [](int count, int nameLength) {
+            QByteArray text;
+            for (int i = 0; i < count; ++i) {
+                const QByteArray n = QByteArray::number(i);
+                text += "$var wire 1 c" + n + ' ' + QByteArray(nameLength - n.size(), 'v') + n +
+                        " $end\n";
+            }
+            return text;
+        };
+        const auto scope = [](qsizetype nameLength) {
+            return "$scope module " + QByteArray(nameLength, 's') + " $end\n";
+        };
+        const QByteArray head = "$timescale 1us $end\n";
+        const QByteArray tail = "$enddefinitions $end\n#0\n1c0\n#5\n0c0\n";
+        QTest::newRow("a scope name of 1 MiB and 3000 variables")
+            << head + scope(1 << 20) + variables(3000, 8) + tail
+            << QStringLiteral("Riga 2: riga più lunga di 1048576 caratteri.");
+        QTest::newRow("a scope name too long")
+            << head + scope(VcdMaxName + 1) + variables(3, 8) + tail
+            << QStringLiteral("Riga 2: nome più lungo di 256 caratteri.");
+        QTest::newRow("a variable name too long")
+            << head + variables(2, 8) + variables(1, VcdMaxName + 1) + tail
+            << QStringLiteral("Riga 4: nome più lungo di 256 caratteri.");
+        QTest::newRow("an identifier code too long")
+            << head + "$var wire 1 " + QByteArray(VcdMaxName + 1, 'c') + " PA0 $end\n" + tail
+            << QStringLiteral("Riga 2: nome più lungo di 256 caratteri.");
+        QTest::newRow("too many variables")
+            << head + scope(8) + variables(VcdMaxVariables + 1, 8) + tail
+            << QStringLiteral("Riga 4099: più di 4096 variabili.");
+        QTest::newRow("scopes nested past the longest full name")
+            << head + scope(250) + scope(250) + scope(250) + scope(250) + scope(250) +
+                   variables(1, 8) + tail
+            << QStringLiteral("Riga 6: nome completo più lungo di 1024 caratteri.");
+        QTest::newRow("a full name too long at its variable")
+            << head + scope(250) + scope(250) + scope(250) + scope(250) + variables(1, 30) + tail
+            << QStringLiteral("Riga 6: nome completo più lungo di 1024 caratteri.");
+        QTest::newRow("a value line too long")
+            << head + variables(1, 8) + "$enddefinitions $end\n#0\nb" +
+                   QByteArray(VcdMaxLine, '0') + " c0\n"
+            << QStringLiteral("Riga 5: riga più lunga di 1048576 caratteri.");
+        QTest::newRow("the most variables, with the longest names")
+            << head + scope(VcdMaxName) + variables(VcdMaxVariables, VcdMaxName) + tail
+            << QString();
+        QTest::newRow("a line at the limit, and 1 MiB of blank lines")
+            << head + variables(1, 8) + "$comment " + QByteArray(VcdMaxLine - 14, 'c') + " $end\n" +
+                   QByteArray(1 << 20, '\n') + tail
+            << QString();
+    }
+    void limits() {
+        QFETCH(QByteArray, dump);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("big.vcd"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(dump), dump.size());
+        file.close();
+        const VcdDump read = readVcdFile(name);
+        QCOMPARE(read.error, error);
+        QCOMPARE(readVcd(dump).error, error);
+        if (!error.isEmpty())
+            return;
+        QVERIFY(read.ok);
+        QVERIFY(read.scopes.size() <= 1);
+        QCOMPARE(read.changesOf(read.variables[0]).size(), size_t(2));
+    }
+
+    // Read in pieces from a file, a dump gives what it gives read whole: words cut at every
+    // place a piece may end, variables sharing their changes, a scope met again.
+    void readingInPiecesGivesTheSameDump() {
+        ScriptedPlatform platform;
+        auto full = std::make_unique<SignalStore>(platform);
+        QRandomGenerator random(41);
+        for (int i = 0; i < PinCount; ++i) {
+            const int16_t type = int16_t(i % 3);
+            int32_t t = 0;
+            for (int k = 0; k < MaxPoints; ++k) {
+                full->points[portOf(i)][bitOf(i)][k] = {
+                    int16_t(type == Analog ? random.bounded(256) : random.bounded(2)), t};
+                t += int32_t(1 + random.bounded(150));
+            }
+            full->pin(i) = {MaxPoints, type};
+        }
+        QByteArray dump = vcdText(*full, VcdTimescale::Nanosecond);
+        // A second declaration of the first code in the scope met again, and blanks of every
+        // length to move the words across the pieces' ends.
+        dump.replace("$enddefinitions", "$scope module PORTA $end $var wire 1 ! again $end "
+                                        "$upscope $end $enddefinitions");
+        QByteArray spaced;
+        for (const QByteArray& line : dump.split('\n'))
+            spaced += line + QByteArray(int(random.bounded(3)), ' ') + '\n';
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("full.vcd"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(spaced);
+        file.close();
+        const VcdDump whole = readVcd(spaced);
+        const VcdDump pieces = readVcdFile(name);
+        QVERIFY2(whole.ok, qPrintable(whole.error));
+        QVERIFY2(pieces.ok, qPrintable(pieces.error));
+        QCOMPARE(pieces.times, whole.times);
+        QCOMPARE(pieces.variables.size(), size_t(PinCount + 1));
+        QCOMPARE(pieces.scopes.size(), size_t(9));
+        QCOMPARE(pieces.traces.size(), size_t(PinCount));
+        QCOMPARE(pieces.fullName(pieces.variables.back()), QStringLiteral("PORTA.again"));
+        const auto pa0 = std::find_if(pieces.variables.begin(), pieces.variables.end(),
+                                      [](const VcdSignal& v) { return v.name == "PA0"; });
+        QCOMPARE(pieces.variables.back().trace, pa0->trace);
+        for (size_t i = 0; i < pieces.variables.size(); ++i) {
+            QCOMPARE(pieces.fullName(pieces.variables[i]), whole.fullName(whole.variables[i]));
+            const auto& a = pieces.changesOf(pieces.variables[i]);
+            const auto& b = whole.changesOf(whole.variables[i]);
+            QVERIFY(std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto x, auto y) {
+                return x.time == y.time && x.value == y.value;
+            }));
+        }
+        std::vector<int> pins = suggestedMapping(pieces);
+        pins.back() = -1;
+        auto back = std::make_unique<SignalStore>(platform);
+        QVERIFY(importVcd(pieces, pins, VcdTimescale::Nanosecond, *back).ok);
+        QCOMPARE(pinFileText(*back), pinFileText(*full));
     }
 
     // Too many points, times past the end or two signals on one pin: refused, nothing changed.
