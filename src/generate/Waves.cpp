@@ -124,6 +124,11 @@ PinWrite writeWave(const SignalStore& store, const PinWave& wave) {
             w.firstEdge = p.time;
         w.points.push_back({p.value, int32_t(p.time)});
     }
+    // After the stretch an existing pin goes back to the level it had there.
+    const bool tailAtEnd = tail != old + count && tail->time == wave.end;
+    if (!w.created && tail != old && !tailAtEnd && !w.points.empty() &&
+        w.points.back().value != (tail - 1)->value)
+        w.points.push_back({(tail - 1)->value, int32_t(wave.end)});
     w.points.insert(w.points.end(), tail, old + count);
     return w;
 }

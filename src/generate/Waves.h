@@ -86,8 +86,9 @@ std::vector<PinWave> portWaves(int port, uint8_t bits, int32_t start, int32_t in
                                const std::vector<uint8_t>& bytes);
 
 // A wave written into a pin: the pin keeps its points before the stretch and from its end on,
-// and takes the wave's levels inside it, one point where the level changes. An absent pin is
-// first created as a digital input holding the wave's idle level from time 0.
+// and takes the wave's levels inside it, one point where the level changes; an existing pin
+// goes back at the end to the level it had there. An absent pin is first created as a digital
+// input holding the wave's idle level from time 0.
 struct PinWrite {
     int pin = 0;
     bool created = false;

@@ -360,6 +360,13 @@ private slots:
         QCOMPARE(previewText(plan), QStringLiteral("2 fronti su PIN A0, da 120 a 200; sostituisce "
                                                    "1 punto di PIN A0 tra 90 e 200"));
 
+        // Ending between two of the pin's points, the pin takes back its level there (0 from
+        // 200) at the stretch's end.
+        const PinWave longer{0, 0, pointsOf({{90, 1}, {120, 0}, {140, 1}}), 250};
+        QCOMPARE(planGeneration(*store, {longer}).pins[0].points.size(), size_t(6));
+        QCOMPARE(planGeneration(*store, {longer}).pins[0].points[4].time, 250);
+        QCOMPARE(planGeneration(*store, {longer}).pins[0].points[4].value, int16_t(0));
+
         // An absent pin is made a digital input at its idle level from 0.
         const GenerationPlan made = planGeneration(*store, {PinWave{9, 1, pointsOf({{5, 0}}), 8}});
         QVERIFY(made.pins[0].created);
