@@ -4,6 +4,7 @@
 #include "view/MainView.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 
 GenerateMenu::GenerateMenu(GenerateContext context)
@@ -13,17 +14,16 @@ GenerateMenu::GenerateMenu(GenerateContext context)
     mnuGen = context.view.addMenu(MenuPlace::Generate, QStringLiteral("&Genera"),
                                   QStringLiteral("mnuGen"));
     Document& document = context.document;
-    const auto item = [this, &document](const char* name, const QString& caption, auto& dialog) {
+    MainView& view = context.view;
+    const auto item = [this, &document, &view](const char* name, const QString& caption,
+                                               auto& dialog) {
         dialog.whenMade([&document](GeneratorDialog& made) {
             connect(&document, &Document::changed, &made, &GeneratorDialog::storeChanged);
         });
         QAction* a = mnuGen->addAction(caption);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [&dialog] {
-            dialog->show();
-            dialog->raise();
-            dialog->activateWindow();
-        });
+        connect(a, &QAction::triggered, this,
+                [&dialog, &view] { dialog->openOver(view.window()); });
         return a;
     };
     mnuGenPort = item("mnuGenPort", QStringLiteral("&Byte su porta ..."), portDialog);

@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 GeneratorDialog::GeneratorDialog(GenerateContext context, const QString& caption)
     : context_(context) {
@@ -126,6 +128,52 @@ bool GeneratorDialog::readByteFields(std::vector<uint8_t>& bytes, int32_t& start
            readWhole(spacingText, leastSpacing, spacingWarning, spacing, fault);
 }
 
+void GeneratorDialog::refreshPins() {
+    for (QComboBox* box : pinBoxes())
+        fillPinChoice(box, context_.store);
+}
+
+void GeneratorDialog::presetPins() {
+    const std::vector<QComboBox*> boxes = pinBoxes();
+    std::vector<int> taken;
+    const auto free = [&taken](int pin) {
+        return std::find(taken.begin(), taken.end(), pin) == taken.end();
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        QComboBox* box = boxes[i];
+        int index = i < lastUsed_.size() ? box->findData(lastUsed_[i]) : -1;
+        // Else the first empty pin, else the first pin, that no list before has taken.
+        for (int pass = 0; pass < 2 && index < 0; ++pass)
+            for (int k = 0; k < box->count() && index < 0; ++k) {
+                const int pin = box->itemData(k).toInt();
+                if (free(pin) && (pass == 1 || context_.store.pin(pin).pointCount <= 0))
+                    index = k;
+            }
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(index < 0 ? std::min(0, box->count() - 1) : index);
+        taken.push_back(pinOf(box));
+    }
+}
+
+void GeneratorDialog::openOver(QWidget& owner) {
+    if (!isVisible()) {
+        adjustSize();
+        QRect frame = frameGeometry();
+        frame.moveCenter(owner.frameGeometry().center());
+        if (const QScreen* screen = owner.screen()) {
+            const QRect room = screen->availableGeometry();
+            frame.moveLeft(
+                std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())));
+            frame.moveTop(
+                std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+        }
+        move(frame.topLeft());
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
 void GeneratorDialog::storeChanged() {
     // A hidden dialog is brought up to date when it shows.
     if (!isVisible())
@@ -136,6 +184,7 @@ void GeneratorDialog::storeChanged() {
 
 void GeneratorDialog::showEvent(QShowEvent* event) {
     refreshPins();
+    presetPins();
     updatePreview();
     QDialog::showEvent(event);
 }
@@ -147,18 +196,40 @@ void GeneratorDialog::updatePreview() {
         preview->setText(fault.text);
         return;
     }
-    preview->setText(previewText(planGeneration(context_.store, request->waves)));
+    preview->setText(previewOf(*request));
+}
+
+QString GeneratorDialog::previewOf(const Request& request) const {
+    QString text = previewText(planGeneration(context_.store, request.waves));
+    if (request.start < request.earliestStart)
+        text += QStringLiteral("\nDa ") + formatPlain(request.start) + QLatin1Char(' ') +
+                request.idleLack + QStringLiteral(": «Genera» propone di iniziare da ") +
+                formatPlain(request.earliestStart) + QLatin1Char('.');
+    return text;
 }
 
 void GeneratorDialog::Genera_Click() {
     Platform& platform = context_.platform;
     Fault fault;
-    const std::optional<Request> request = readRequest(fault);
+    std::optional<Request> request = readRequest(fault);
     if (!request) {
         platform.messageBox(fault.text, MsgButtons::Ok, MsgIcon::Warning);
         if (fault.field)
             fault.field->setFocus();
         return;
+    }
+    if (request->start < request->earliestStart) {
+        // The earliest start that gives the receiver its idle level, proposed in the field.
+        if (platform.messageBox(QStringLiteral("Da ") + formatPlain(request->start) +
+                                    QLatin1Char(' ') + request->idleLack +
+                                    QStringLiteral(". Generare da ") +
+                                    formatPlain(request->earliestStart) + QLatin1Char('?'),
+                                MsgButtons::YesNo, MsgIcon::Question) != AnswerYes)
+            return;
+        startText->setText(formatPlain(request->earliestStart));
+        request = readRequest(fault);
+        if (!request)
+            return;
     }
     const GenerationPlan plan = planGeneration(context_.store, request->waves);
     if (!plan.refusal.isEmpty()) {
@@ -183,6 +254,14 @@ void GeneratorDialog::Genera_Click() {
                                                       "ingressi digitali. Continuare?")),
                             MsgButtons::YesNo, MsgIcon::Question) != AnswerYes)
         return;
+    if (const QString replaced = replacedText(plan);
+        !replaced.isEmpty() &&
+        platform.messageBox(QStringLiteral("Genera ") + replaced + QStringLiteral(". Continuare?"),
+                            MsgButtons::YesNo, MsgIcon::Question) != AnswerYes)
+        return;
+    lastUsed_.clear();
+    for (const QComboBox* box : pinBoxes())
+        lastUsed_.push_back(pinOf(box));
     {
         const StoreCommand command(context_.store, request->name, AllPins);
         applyGeneration(context_.store, plan);
@@ -283,8 +362,8 @@ UartDialog::UartDialog(GenerateContext context)
             [this](int index) { unitBox->setEnabled(index == 1); });
 }
 
-void UartDialog::refreshPins() {
-    fillPinChoice(pinBox, context_.store);
+std::vector<QComboBox*> UartDialog::pinBoxes() const {
+    return {pinBox};
 }
 
 std::optional<GeneratorDialog::Request> UartDialog::readRequest(Fault& fault) const {
@@ -314,6 +393,10 @@ std::optional<GeneratorDialog::Request> UartDialog::readRequest(Fault& fault) co
     s.stopBits = 1 + stopBitsBox->currentIndex();
     Request request;
     request.name = QStringLiteral("seriale UART ") + pinTitle(pin);
+    request.start = s.start;
+    request.earliestStart = uartEarliestStart(s);
+    request.idleLack = QStringLiteral("la linea non resta a riposo per un tempo di bit prima del "
+                                      "primo bit di start");
     request.waves.push_back(uartWave(pin, s, bytes));
     return request;
 }
@@ -331,14 +414,10 @@ SpiDialog::SpiDialog(GenerateContext context) : GeneratorDialog(context, QString
     orderBox = addChoice("orderBox", QStringLiteral("Ordine dei bit:"),
                          {QStringLiteral("MSB prima"), QStringLiteral("LSB prima")});
     addByteFields("gapText", QStringLiteral("Pausa tra i byte:"), QStringLiteral("0"));
-    // Three different pins to start with: the first three that can take the transfer.
-    mosiBox->setCurrentIndex(std::min(1, mosiBox->count() - 1));
-    csBox->setCurrentIndex(std::min(2, csBox->count() - 1));
 }
 
-void SpiDialog::refreshPins() {
-    for (QComboBox* box : {sckBox, mosiBox, csBox})
-        fillPinChoice(box, context_.store);
+std::vector<QComboBox*> SpiDialog::pinBoxes() const {
+    return {sckBox, mosiBox, csBox};
 }
 
 std::optional<GeneratorDialog::Request> SpiDialog::readRequest(Fault& fault) const {
@@ -364,6 +443,10 @@ std::optional<GeneratorDialog::Request> SpiDialog::readRequest(Fault& fault) con
     Request request;
     request.name = QStringLiteral("SPI ") + pinTitle(s.sck) + QLatin1Char(' ') +
                    pinLetterDigit(s.mosi) + QLatin1Char(' ') + pinLetterDigit(s.cs);
+    request.start = s.start;
+    request.earliestStart = spiEarliestStart(s);
+    request.idleLack = QStringLiteral("le linee non restano a riposo per mezzo periodo di SCK "
+                                      "prima della discesa di CS");
     request.waves = spiWaves(s, bytes);
     return request;
 }

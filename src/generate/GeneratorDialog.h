@@ -46,6 +46,9 @@ public:
     void updatePreview();
     // The store changed elsewhere: the pin lists and the preview follow it.
     void storeChanged();
+    // Shows the window centred over `owner` (kept on the owner's screen) if it is hidden, and
+    // brings it to the front.
+    void openOver(QWidget& owner);
 
     QLabel* preview = nullptr;
     QPushButton* Genera = nullptr;
@@ -62,6 +65,11 @@ protected:
         QString name; // the history step: "seriale UART PIN B1"
         std::vector<PinWave> waves;
         QStringList leftOut; // pins of the request that are not written, with why
+        // A start before `earliestStart` cuts short the idle level ahead of the first bit;
+        // `idleLack` says so after "Da 0 ": "la linea non resta a riposo per ...".
+        int32_t start = 0;
+        int32_t earliestStart = 0;
+        QString idleLack;
     };
     // A field that does not read: the warning and where the focus goes.
     struct Fault {
@@ -70,8 +78,9 @@ protected:
     };
     // Reads the fields into a request, or gives the fault of the first wrong one.
     virtual std::optional<Request> readRequest(Fault& fault) const = 0;
-    // Fills the pin lists afresh from the store each time the window is shown.
-    virtual void refreshPins() {}
+    // The pin lists, in the order they are preset: each window shown starts them on the pins
+    // of the last generation, else on the first pins that have no points.
+    virtual std::vector<QComboBox*> pinBoxes() const { return {}; }
     void showEvent(QShowEvent* event) override;
 
     // Field helpers: each adds a row to the form and names the control.
@@ -98,8 +107,16 @@ protected:
     QFormLayout* form_ = nullptr;
 
 private:
+    // Fills the pin lists afresh from the store, each keeping its choice.
+    void refreshPins();
+    // Starts the pin lists on the pins of the last generation, or on the first empty ones.
+    void presetPins();
+    // The request's preview: what the plan writes and replaces, and a start that is too early.
+    QString previewOf(const Request& request) const;
     // Shows the store anew after the generation, the pins it created checked as visible.
     void refreshWindows(const GenerationPlan& plan);
+
+    std::vector<int> lastUsed_; // the pins of the last generation, list by list
 };
 
 // "Byte su porta ...": bytes on the digital inputs of a port, one every interval.
@@ -128,7 +145,7 @@ public:
 
 protected:
     std::optional<Request> readRequest(Fault& fault) const override;
-    void refreshPins() override;
+    std::vector<QComboBox*> pinBoxes() const override;
 };
 
 // "SPI ...": one transfer on SCK, MOSI and CS.
@@ -145,5 +162,5 @@ public:
 
 protected:
     std::optional<Request> readRequest(Fault& fault) const override;
-    void refreshPins() override;
+    std::vector<QComboBox*> pinBoxes() const override;
 };

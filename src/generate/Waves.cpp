@@ -2,6 +2,7 @@
 
 #include "ui/NumberText.h"
 
+#include <QStringList>
 #include <algorithm>
 
 void PinWave::add(int64_t time, int16_t value) {
@@ -18,7 +19,7 @@ PinWave uartWave(int pin, const UartSettings& s, const std::vector<uint8_t>& byt
     wave.idle = 1;
     const int frameBits = 1 + s.dataBits + (s.parity == Parity::None ? 0 : 1) + s.stopBits;
     wave.points.reserve(bytes.size() * size_t(frameBits) + 1);
-    wave.add(std::max<int64_t>(0, s.start - int64_t(roundHalfEven(s.bitTime))), 1);
+    wave.add(std::max<int64_t>(0, int64_t(s.start) - uartEarliestStart(s)), 1);
     const auto edge = [&s](size_t frame, int64_t bit) {
         return int64_t(roundHalfEven(double(s.start) + double(frame) * double(s.gap) +
                                      double(bit) * s.bitTime));
@@ -45,6 +46,10 @@ PinWave uartWave(int pin, const UartSettings& s, const std::vector<uint8_t>& byt
     return wave;
 }
 
+int32_t uartEarliestStart(const UartSettings& s) {
+    return int32_t(std::max(1.0, roundHalfEven(s.bitTime)));
+}
+
 std::vector<PinWave> spiWaves(const SpiSettings& s, const std::vector<uint8_t>& bytes) {
     const int16_t cpol = int16_t(s.mode / 2);
     const bool cpha = s.mode % 2 == 1;
@@ -52,7 +57,7 @@ std::vector<PinWave> spiWaves(const SpiSettings& s, const std::vector<uint8_t>& 
     PinWave sck{s.sck, cpol, {}, 0}, mosi{s.mosi, 0, {}, 0}, cs{s.cs, 1, {}, 0};
     sck.points.reserve(bytes.size() * 16 + 1);
     mosi.points.reserve(bytes.size() * 8);
-    const int64_t idleFrom = std::max<int64_t>(0, s.start - h);
+    const int64_t idleFrom = std::max<int64_t>(0, s.start - spiEarliestStart(s));
     sck.add(idleFrom, cpol);
     cs.add(idleFrom, 1);
     cs.add(s.start, 0);
@@ -107,6 +112,8 @@ PinWrite writeWave(const SignalStore& store, const PinWave& wave) {
     const int64_t first = wave.points.empty() ? wave.end : wave.points.front().time;
     const SignalPoint* head = std::lower_bound(old, old + count, first, before);
     const SignalPoint* tail = std::lower_bound(head, old + count, wave.end, before);
+    w.from = first;
+    w.replaced = w.created ? 0 : int(tail - head);
 
     w.points.reserve(size_t((head - old) + (old + count - tail)) + wave.points.size());
     w.points.assign(old, head);
@@ -117,6 +124,11 @@ PinWrite writeWave(const SignalStore& store, const PinWave& wave) {
             w.firstEdge = p.time;
         w.points.push_back({p.value, int32_t(p.time)});
     }
+    // After the stretch an existing pin goes back to the level it had there.
+    const bool tailAtEnd = tail != old + count && tail->time == wave.end;
+    if (!w.created && tail != old && !tailAtEnd && !w.points.empty() &&
+        w.points.back().value != (tail - 1)->value)
+        w.points.push_back({(tail - 1)->value, int32_t(wave.end)});
     w.points.insert(w.points.end(), tail, old + count);
     return w;
 }
@@ -157,6 +169,19 @@ void applyGeneration(SignalStore& store, const GenerationPlan& plan) {
     }
 }
 
+QString replacedText(const GenerationPlan& plan) {
+    QStringList parts;
+    for (const PinWrite& w : plan.pins)
+        if (w.replaced > 0)
+            parts << formatPlain(w.replaced) +
+                         (w.replaced == 1 ? QStringLiteral(" punto di ")
+                                          : QStringLiteral(" punti di ")) +
+                         pinTitle(w.pin) + QStringLiteral(" tra ") + formatPlain(w.from) +
+                         QStringLiteral(" e ") + formatPlain(w.end);
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral("sostituisce ") + parts.join(QStringLiteral(", "));
+}
+
 QString previewText(const GenerationPlan& plan) {
     if (!plan.refusal.isEmpty())
         return plan.refusal;
@@ -172,9 +197,12 @@ QString previewText(const GenerationPlan& plan) {
     }
     if (plan.pins.empty())
         return QStringLiteral("Nessun pin da generare.");
+    const QString replaced = replacedText(plan);
+    const QString tail = replaced.isEmpty() ? QString() : QStringLiteral("; ") + replaced;
     if (edges == 0)
-        return QStringLiteral("Nessun fronte nuovo su ") + names;
+        return QStringLiteral("Nessun fronte nuovo su ") + names + tail;
     return formatPlain(edges) +
            (edges == 1 ? QStringLiteral(" fronte su ") : QStringLiteral(" fronti su ")) + names +
-           QStringLiteral(", da ") + formatPlain(first) + QStringLiteral(" a ") + formatPlain(end);
+           QStringLiteral(", da ") + formatPlain(first) + QStringLiteral(" a ") + formatPlain(end) +
+           tail;
 }

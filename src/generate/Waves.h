@@ -47,6 +47,10 @@ struct UartSettings {
     int32_t gap = 0; // idle time units after each frame's stop bits
 };
 PinWave uartWave(int pin, const UartSettings& s, const std::vector<uint8_t>& bytes);
+// The earliest start that leaves the line a bit time at its idle level before the first start
+// bit: a start before it cuts the idle lead short (at 0, the line begins low and the first
+// start bit has no edge).
+int32_t uartEarliestStart(const UartSettings& s);
 
 // The bit time for a baud rate with a time unit of `unitSeconds` seconds.
 inline double bitTimeOfBaud(double baud, double unitSeconds) {
@@ -71,6 +75,10 @@ struct SpiSettings {
 };
 // The waves of SCK, MOSI and CS, in that order.
 std::vector<PinWave> spiWaves(const SpiSettings& s, const std::vector<uint8_t>& bytes);
+// The earliest start that leaves CS high and SCK idle for a half-period before CS falls.
+inline int32_t spiEarliestStart(const SpiSettings& s) {
+    return s.halfPeriod;
+}
 
 // Bytes on the bits of a port that `bits` marks (bit k for pin k), byte i from start +
 // i × interval; the last byte holds for one interval.
@@ -78,8 +86,9 @@ std::vector<PinWave> portWaves(int port, uint8_t bits, int32_t start, int32_t in
                                const std::vector<uint8_t>& bytes);
 
 // A wave written into a pin: the pin keeps its points before the stretch and from its end on,
-// and takes the wave's levels inside it, one point where the level changes. An absent pin is
-// first created as a digital input holding the wave's idle level from time 0.
+// and takes the wave's levels inside it, one point where the level changes; an existing pin
+// goes back at the end to the level it had there. An absent pin is first created as a digital
+// input holding the wave's idle level from time 0.
 struct PinWrite {
     int pin = 0;
     bool created = false;
@@ -87,6 +96,8 @@ struct PinWrite {
     int edges = 0;                   // points the wave added
     int64_t firstEdge = 0;           // time of the first of them
     int64_t end = 0;                 // the stretch's end
+    int64_t from = 0;                // the stretch's beginning
+    int replaced = 0;                // points the pin had in the stretch, which the wave drops
 };
 
 // Every pin of a generation written, or why nothing may be: a stretch past MaxTime or a pin that
@@ -100,5 +111,10 @@ GenerationPlan planGeneration(const SignalStore& store, const std::vector<PinWav
 // Writes a plan that has no refusal into the store.
 void applyGeneration(SignalStore& store, const GenerationPlan& plan);
 
-// "24 fronti su PIN B1, da 1000 a 3604": the points added over all the pins, and the stretch.
+// "sostituisce 12 punti di PIN A0 tra 0 e 2083": the points of existing pins that the plan
+// drops, pin by pin; empty when it drops none.
+QString replacedText(const GenerationPlan& plan);
+
+// "24 fronti su PIN B1, da 1000 a 3604": the points added over all the pins, and the stretch,
+// then what it replaces.
 QString previewText(const GenerationPlan& plan);

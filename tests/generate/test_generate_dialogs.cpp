@@ -7,6 +7,7 @@
 #include "ports/PortPanel.h"
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
+#include "support/PinLines.h"
 #include "support/TestMain.h"
 #include "ui/DrawingSurface.h"
 
@@ -258,6 +259,126 @@ private slots:
         for (int k = 0; k < 3; ++k)
             QCOMPARE(store.pin(k).pointCount, int16_t(0));
         QVERIFY(f.platform.unexpected.isEmpty());
+    }
+
+    // "Da: 0" leaves the line no idle time before the first start bit: the preview says so and
+    // "Genera" proposes the earliest start; No changes nothing, Sì writes from there, the line
+    // high before the first start bit's fall.
+    void uartFromZeroProposesTheEarliestStart() {
+        AppFixture f;
+        Application& app = *f.app;
+        app.generateMenu().mnuGenUart->trigger();
+        UartDialog& d = *app.generateMenu().uartDialog;
+        QCOMPARE(d.pinBox->currentText(), QStringLiteral("PIN A0"));
+        d.bytesText->setText(QStringLiteral("55 41"));
+        QCOMPARE(d.startText->text(), QStringLiteral("0"));
+        const QString lack = QStringLiteral("Da 0 la linea non resta a riposo per un tempo di bit "
+                                            "prima del primo bit di start");
+        QVERIFY2(
+            d.preview->text().endsWith(QLatin1Char('\n') + lack +
+                                       QStringLiteral(": «Genera» propone di iniziare da 104.")),
+            qPrintable(d.preview->text()));
+        f.platform.answers << AnswerNo;
+        d.Genera->click();
+        QCOMPARE(boxTexts(f.platform), QStringList(lack + QStringLiteral(". Generare da 104?")));
+        QCOMPARE(f.platform.boxes[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(app.store().pin(0).pointCount, int16_t(0));
+        QCOMPARE(d.startText->text(), QStringLiteral("0"));
+        QVERIFY(d.isVisible());
+
+        f.platform.clearRecord();
+        f.platform.answers << AnswerYes << AnswerYes;
+        d.Genera->click();
+        QCOMPARE(boxTexts(f.platform).size(), 2); // the start, then the pin to create
+        QCOMPARE(d.startText->text(), QStringLiteral("104"));
+        // 0x55 = 1 0 1 0 1 0 1 0 from the least significant bit, after the start bit at 104.
+        QVERIFY2(pointsText(app.store(), 0).startsWith(QStringLiteral("0:1 104:0 208:1 312:0")),
+                 qPrintable(pointsText(app.store(), 0)));
+        QCOMPARE(app.editMenu().mnuEditUndo->text(),
+                 QStringLiteral("&Annulla seriale UART PIN A0"));
+        QVERIFY(f.platform.unexpected.isEmpty());
+    }
+
+    // A0 holds a clock: the list starts on the first empty pin; chosen anyway, the preview
+    // names the points replaced and "Genera" asks; No keeps the clock, Sì replaces them in one
+    // step of the history. Opened again, the list starts on the pin last generated.
+    void replacingPointsAsksFirst() {
+        AppFixture f;
+        Application& app = *f.app;
+        setPin(app.store(), 0, Input, {{0, 0}, {500, 1}, {1000, 0}, {1500, 1}, {2000, 0}});
+        const QString clock = pointsText(app.store(), 0);
+        app.generateMenu().mnuGenUart->trigger();
+        UartDialog& d = *app.generateMenu().uartDialog;
+        QCOMPARE(d.pinBox->currentText(), QStringLiteral("PIN A1"));
+        choosePin(d.pinBox, "PIN A0");
+        d.bytesText->setText(QStringLiteral("FF"));
+        d.startText->setText(QStringLiteral("1000"));
+        const QString replaced = QStringLiteral("sostituisce 3 punti di PIN A0 tra 896 e 2042");
+        QCOMPARE(d.preview->text(),
+                 QStringLiteral("2 fronti su PIN A0, da 1000 a 2042; ") + replaced);
+        f.platform.answers << AnswerNo;
+        d.Genera->click();
+        QCOMPARE(boxTexts(f.platform), QStringList(QStringLiteral("Genera ") + replaced +
+                                                   QStringLiteral(". Continuare?")));
+        QCOMPARE(f.platform.boxes[0].icon, MsgIcon::Question);
+        QCOMPARE(pointsText(app.store(), 0), clock);
+        QVERIFY(!app.editMenu().mnuEditUndo->isEnabled());
+        QVERIFY(d.isVisible());
+
+        f.platform.answers << AnswerYes;
+        d.Genera->click();
+        // 0xFF: the start bit, then high; at the end the clock's level there comes back.
+        QCOMPARE(pointsText(app.store(), 0), QStringLiteral("0:0 500:1 1000:0 1104:1 2042:0"));
+        app.generateMenu().mnuGenUart->trigger();
+        QCOMPARE(d.pinBox->currentText(), QStringLiteral("PIN A0"));
+        d.Chiudi->click();
+        app.editMenu().mnuEditUndo->trigger();
+        QCOMPARE(pointsText(app.store(), 0), clock);
+        QVERIFY(f.platform.unexpected.isEmpty());
+    }
+
+    // SPI's three lists start on the first three empty pins, each a different one.
+    void spiListsStartOnEmptyPins() {
+        AppFixture f;
+        Application& app = *f.app;
+        setPin(app.store(), 1, Input, {{0, 0}});
+        app.generateMenu().mnuGenSpi->trigger();
+        SpiDialog& d = *app.generateMenu().spiDialog;
+        QCOMPARE(d.sckBox->currentText(), QStringLiteral("PIN A0"));
+        QCOMPARE(d.mosiBox->currentText(), QStringLiteral("PIN A2"));
+        QCOMPARE(d.csBox->currentText(), QStringLiteral("PIN A3"));
+        d.bytesText->setText(QStringLiteral("A5"));
+        // From 0, CS could not idle high before it falls: the start proposed is a half-period.
+        QVERIFY2(d.preview->text().endsWith(QStringLiteral(
+                     "Da 0 le linee non restano a riposo per mezzo periodo di SCK prima della "
+                     "discesa di CS: «Genera» propone di iniziare da 10.")),
+                 qPrintable(d.preview->text()));
+    }
+
+    // Each dialog opens centred over the main window.
+    void dialogsOpenOverTheMainWindow() {
+        AppFixture f;
+        Application& app = *f.app;
+        Form1& w = app.form1();
+        w.resize(600, 420);
+        w.move(120, 90);
+        w.show();
+        GenerateMenu& g = app.generateMenu();
+        g.mnuGenPort->trigger();
+        g.mnuGenUart->trigger();
+        g.mnuGenSpi->trigger();
+        const QPoint centre = w.frameGeometry().center();
+        for (const QDialog* d : std::initializer_list<const QDialog*>{
+                 g.portDialog.ifMade(), g.uartDialog.ifMade(), g.spiDialog.ifMade()}) {
+            QVERIFY(d && d->isVisible());
+            const QPoint c = d->frameGeometry().center();
+            QVERIFY2((c - centre).manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                                    .arg(c.x())
+                                    .arg(c.y())
+                                    .arg(centre.x())
+                                    .arg(centre.y())));
+        }
     }
 };
 VELKARO_TEST(GenerateDialogsTest);

@@ -29,6 +29,43 @@ Points clock(int64_t idleAt, int16_t idle, int64_t first, int64_t step, int edge
     return p;
 }
 
+// A UART receiver built from the line's definition alone: the line idles high; a fall from high
+// to low starts a frame; each bit is sampled in its middle: the start bit (0), the data bits
+// least significant first, the parity bit, the stop bits (1); the next fall is looked for after
+// the stop bits' middle. A frame with a wrong start, parity or stop bit reads as -1.
+std::vector<int> receiveUart(const std::vector<SignalPoint>& line, double bitTime, int dataBits,
+                             Parity parity, int stopBits) {
+    const auto levelAt = [&line](double t) {
+        int16_t level = line.empty() ? 1 : line.front().value;
+        for (const SignalPoint& p : line)
+            if (double(p.time) <= t)
+                level = p.value;
+        return level;
+    };
+    std::vector<int> got;
+    double armedFrom = 0;
+    for (size_t k = 1; k < line.size(); ++k) {
+        const double fall = line[k].time;
+        if (fall < armedFrom || line[k - 1].value != 1 || line[k].value != 0)
+            continue;
+        const auto bit = [&](int i) { return levelAt(fall + (i + 0.5) * bitTime); };
+        bool good = bit(0) == 0;
+        int value = 0, ones = 0;
+        for (int i = 0; i < dataBits; ++i) {
+            value |= bit(1 + i) << i;
+            ones += bit(1 + i);
+        }
+        int next = 1 + dataBits;
+        if (parity != Parity::None)
+            good = good && (ones + bit(next++)) % 2 == (parity == Parity::Odd ? 1 : 0);
+        for (int i = 0; i < stopBits; ++i)
+            good = good && bit(next++) == 1;
+        got.push_back(good ? value : -1);
+        armedFrom = fall + (next - 0.5) * bitTime;
+    }
+    return got;
+}
+
 QString show(const Points& p) {
     QStringList s;
     for (const WavePoint& w : p)
@@ -164,6 +201,70 @@ private slots:
         QCOMPARE(wave.points.front().time, qint64(896));
     }
 
+    // Frames asked for at 0 start where the dialog proposes, the earliest start that leaves a
+    // bit time of idle line: a receiver that knows only the line's definition reads every byte
+    // back from the pin written.
+    void uartFromZeroIsReceivedWhole_data() {
+        QTest::addColumn<double>("bitTime");
+        QTest::addColumn<int>("dataBits");
+        QTest::addColumn<int>("parity");
+        QTest::addColumn<int>("stopBits");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("earliest");
+        QTest::newRow("9600 8N1 at 1 µs")
+            << bitTimeOfBaud(9600, 1e-6) << 8 << int(Parity::None) << 1 << 0 << 104;
+        QTest::newRow("7E2") << 4.0 << 7 << int(Parity::Even) << 2 << 0 << 4;
+        QTest::newRow("8O1, gap") << 5.0 << 8 << int(Parity::Odd) << 1 << 7 << 5;
+        QTest::newRow("fractional, 2 stop") << 2.5 << 8 << int(Parity::Even) << 2 << 0 << 2;
+        QTest::newRow("one unit per bit") << 1.0 << 8 << int(Parity::None) << 1 << 0 << 1;
+    }
+    void uartFromZeroIsReceivedWhole() {
+        QFETCH(double, bitTime);
+        QFETCH(int, dataBits);
+        QFETCH(int, parity);
+        QFETCH(int, stopBits);
+        QFETCH(int, gap);
+        QFETCH(int, earliest);
+        UartSettings s{bitTime, dataBits, Parity(parity), stopBits, 0, gap};
+        QCOMPARE(uartEarliestStart(s), earliest);
+        s.start = uartEarliestStart(s);
+        const Bytes bytes{0x55, 0x41, 0x00, 0x7F};
+        ScriptedPlatform platform;
+        auto store = std::make_unique<SignalStore>(platform);
+        applyGeneration(*store, planGeneration(*store, {uartWave(9, s, bytes)}));
+        const SignalPoint* p = store->points[1][1];
+        const std::vector<SignalPoint> line(p, p + store->pin(9).pointCount);
+        std::vector<int> want;
+        for (const uint8_t b : bytes)
+            want.push_back(b & ((1 << dataBits) - 1));
+        QCOMPARE(receiveUart(line, bitTime, dataBits, Parity(parity), stopBits), want);
+        QCOMPARE(line.front().time, 0);
+        QCOMPARE(line.front().value, int16_t(1));
+    }
+
+    // SPI asked for at 0 starts half a clock period later: CS is high before it falls, SCK idle.
+    void spiFromZeroSelectsTheSlave() {
+        SpiSettings s;
+        s.mode = 2;
+        s.halfPeriod = 3;
+        QCOMPARE(spiEarliestStart(s), 3);
+        s.start = spiEarliestStart(s);
+        ScriptedPlatform platform;
+        auto store = std::make_unique<SignalStore>(platform);
+        applyGeneration(*store, planGeneration(*store, spiWaves(s, {0xA5})));
+        const SignalPoint* cs = store->points[0][2];
+        QCOMPARE(store->pin(2).pointCount, int16_t(3));
+        QCOMPARE(cs[0].time, 0);
+        QCOMPARE(cs[0].value, int16_t(1));
+        QCOMPARE(cs[1].time, 3);
+        QCOMPARE(cs[1].value, int16_t(0));
+        // SCK idles high (CPOL 1) until the byte's first edge, a half-period after CS falls.
+        const SignalPoint* sck = store->points[0][0];
+        QCOMPARE(sck[0].value, int16_t(1));
+        QCOMPARE(sck[1].time, 9);
+        QCOMPARE(sck[1].value, int16_t(0));
+    }
+
     // One byte, half-period 5, from 10: CS falls at 10, the byte's clock starts at 15, SCK edges
     // at 20, 25, ... 95, CS rises at 100; the idle levels come at 5.
     void spiModes_data() {
@@ -254,7 +355,17 @@ private slots:
         for (const SignalPoint& p : w.points)
             got << QStringLiteral("%1:%2").arg(p.time).arg(p.value);
         QCOMPARE(got.join(QLatin1Char(' ')), QStringLiteral("0:0 50:1 120:0 140:1 200:0 300:1"));
-        QCOMPARE(previewText(plan), QStringLiteral("2 fronti su PIN A0, da 120 a 200"));
+        QCOMPARE(w.from, qint64(90));
+        QCOMPARE(w.replaced, 1);
+        QCOMPARE(previewText(plan), QStringLiteral("2 fronti su PIN A0, da 120 a 200; sostituisce "
+                                                   "1 punto di PIN A0 tra 90 e 200"));
+
+        // Ending between two of the pin's points, the pin takes back its level there (0 from
+        // 200) at the stretch's end.
+        const PinWave longer{0, 0, pointsOf({{90, 1}, {120, 0}, {140, 1}}), 250};
+        QCOMPARE(planGeneration(*store, {longer}).pins[0].points.size(), size_t(6));
+        QCOMPARE(planGeneration(*store, {longer}).pins[0].points[4].time, 250);
+        QCOMPARE(planGeneration(*store, {longer}).pins[0].points[4].value, int16_t(0));
 
         // An absent pin is made a digital input at its idle level from 0.
         const GenerationPlan made = planGeneration(*store, {PinWave{9, 1, pointsOf({{5, 0}}), 8}});
