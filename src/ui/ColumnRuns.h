@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+// A stretch of neighbouring pixel columns that show the same rows of one trace: columns
+// left ... right and rows top ... bottom, all inclusive, in device pixels.
+struct ColumnRun {
+    int left, right, top, bottom;
+    bool operator==(const ColumnRun&) const = default;
+};
+
+// Reduces a step trace to what each pixel column can show of it. A trace is a step function of
+// x: it holds a level over a stretch, then changes at one x. Column c covers x in [c, c + 1) and
+// row r covers y in [r, r + 1). A column where nothing changes shows the one row of its level;
+// a column holding one or more changes shows one vertical span from the lowest to the highest
+// level taken inside it. Neighbouring columns that show the same rows make one run, so a level
+// held across many columns is one horizontal run, and a stretch where every column changes
+// between the same two levels is one block.
+//
+// The work is one step per piece of the trace, whatever the number of columns it crosses.
+class ColumnReducer {
+public:
+    // Starts a trace; columns outside first ... last are left out.
+    void begin(int first, int last);
+    // The next piece, in order of x: a level y1 == y2 held from x1 to x2, or a change at
+    // x1 == x2 from y1 to y2. x1 >= the end of the piece before, x1 <= x2.
+    void add(double x1, double y1, double x2, double y2);
+    // Ends the trace; its runs in order of columns.
+    const std::vector<ColumnRun>& finish();
+
+private:
+    // Columns a ... b all showing rows top ... bottom.
+    void put(int a, int b, int top, int bottom);
+
+    std::vector<ColumnRun> runs_;
+    int first_ = 0, last_ = -1;
+    bool open_ = false;        // a column is under way
+    int column_ = 0;           // the column under way, which later pieces may still reach
+    int top_ = 0, bottom_ = 0; // its rows so far
+};
