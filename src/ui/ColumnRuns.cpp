@@ -1,7 +1,6 @@
 #include "ui/ColumnRuns.h"
 
 #include <algorithm>
-#include <cmath>
 
 void ColumnReducer::begin(int first, int last) {
     runs_.clear();
@@ -21,13 +20,18 @@ void ColumnReducer::put(int a, int b, int top, int bottom) {
     runs_.push_back({a, b, top, bottom});
 }
 
-void ColumnReducer::add(double x1, double y1, double x2, double y2) {
+void ColumnReducer::addAcross(double x1, double y1, double x2, double y2) {
     // A level held up to x2 ends in the column before x2 when x2 is a column's edge: what
     // happens at x2 itself belongs to the next column. A change is in the column of its x.
-    int a = int(std::floor(x1));
-    int b = x2 > x1 ? int(std::ceil(x2)) - 1 : a;
-    const int top = int(std::floor(std::min(y1, y2)));
-    const int bottom = int(std::floor(std::max(y1, y2)));
+    int a = rowOf(x1);
+    int b = a;
+    if (x2 > x1) {
+        b = rowOf(x2);
+        if (double(b) == x2)
+            --b;
+    }
+    const int top = rowOf(std::min(y1, y2));
+    const int bottom = rowOf(std::max(y1, y2));
     a = std::max(a, first_);
     b = std::min(b, last_);
     if (a > b)
@@ -48,6 +52,7 @@ void ColumnReducer::add(double x1, double y1, double x2, double y2) {
         put(a, b - 1, top, bottom);
     open_ = true;
     column_ = b;
+    edge_ = b;
     top_ = top;
     bottom_ = bottom;
 }

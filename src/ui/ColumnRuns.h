@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 // A stretch of neighbouring pixel columns that show the same rows of one trace: columns
@@ -23,12 +24,30 @@ public:
     // Starts a trace; columns outside first ... last are left out.
     void begin(int first, int last);
     // The next piece, in order of x: a level y1 == y2 held from x1 to x2, or a change at
-    // x1 == x2 from y1 to y2. x1 >= the end of the piece before, x1 <= x2.
-    void add(double x1, double y1, double x2, double y2);
+    // x1 == x2 from y1 to y2. x1 >= the end of the piece before, x1 <= x2; all within about
+    // 1e9 of 0.
+    void add(double x1, double y1, double x2, double y2) {
+        // Most pieces of a dense trace lie inside the column under way: they only widen its rows.
+        if (open_ && x1 >= edge_ && x1 < edge_ + 1 && x2 <= edge_ + 1) {
+            const int r1 = rowOf(y1);
+            const int r2 = y2 == y1 ? r1 : rowOf(y2);
+            top_ = std::min({top_, r1, r2});
+            bottom_ = std::max({bottom_, r1, r2});
+            return;
+        }
+        addAcross(x1, y1, x2, y2);
+    }
     // Ends the trace; its runs in order of columns.
     const std::vector<ColumnRun>& finish();
 
 private:
+    // The row, or the column, that holds a coordinate: the whole number at or below it.
+    static int rowOf(double v) {
+        const int r = int(v);
+        return r - (double(r) > v ? 1 : 0);
+    }
+    // A piece that leaves the column under way, or the first one.
+    void addAcross(double x1, double y1, double x2, double y2);
     // Columns a ... b all showing rows top ... bottom.
     void put(int a, int b, int top, int bottom);
 
@@ -36,5 +55,6 @@ private:
     int first_ = 0, last_ = -1;
     bool open_ = false;        // a column is under way
     int column_ = 0;           // the column under way, which later pieces may still reach
+    double edge_ = 0;          // its left edge
     int top_ = 0, bottom_ = 0; // its rows so far
 };

@@ -39,19 +39,9 @@ void DrawingSurface::clear() {
     emit cleared();
 }
 
-void DrawingSurface::scheduleUpdate() {
-    pictureStale_ = true;
-    paintedStale_ = false;
-    // One request per paint is enough; a redraw adds thousands of lines.
-    if (!updateScheduled_) {
-        updateScheduled_ = true;
-        update();
-    }
-}
-
-void DrawingSurface::line(float x1, float y1, float x2, float y2, int16_t colour) {
-    primitives_.push_back({Primitive::Kind::Line, dotted_, colour, drawWidth_, x1, y1, x2, y2});
-    scheduleUpdate();
+void DrawingSurface::requestPaint() {
+    updateScheduled_ = true;
+    update();
 }
 
 void DrawingSurface::box(float x1, float y1, float x2, float y2, int16_t colour) {
@@ -114,18 +104,14 @@ bool inRange(float v) {
     return std::abs(v) < 1e6f; // false for NaN too
 }
 
-// Gives the reducer the `count` joined lines from `lines` in device pixels; false when they are
-// not a step trace going forward: a line neither level nor upright, one going back, one far away.
-bool reduceTrace(ColumnReducer& reducer, const Primitive* lines, size_t count,
-                 const DeviceColumns& d) {
-    reducer.begin(d.first, d.last);
-    for (const Primitive* l = lines; l != lines + count; ++l) {
-        if (!(inRange(l->x1) && inRange(l->y1) && inRange(l->x2) && inRange(l->y2)) ||
-            (l->x1 != l->x2 && l->y1 != l->y2) || l->x2 < l->x1)
-            return false;
-        reducer.add(d.scaleX * l->x1 + d.dx, d.scaleY * l->y1 + d.dy, d.scaleX * l->x2 + d.dx,
-                    d.scaleY * l->y2 + d.dy);
-    }
+// Gives the reducer one line of a trace in device pixels; false when it cannot be a piece of a
+// step trace going forward: a line neither level nor upright, one going back, one far away.
+bool reducePiece(ColumnReducer& reducer, const Primitive& l, const DeviceColumns& d) {
+    if (!(inRange(l.x1) && inRange(l.y1) && inRange(l.x2) && inRange(l.y2)) ||
+        (l.x1 != l.x2 && l.y1 != l.y2) || l.x2 < l.x1)
+        return false;
+    reducer.add(d.scaleX * l.x1 + d.dx, d.scaleY * l.y1 + d.dy, d.scaleX * l.x2 + d.dx,
+                d.scaleY * l.y2 + d.dy);
     return true;
 }
 
@@ -154,7 +140,14 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
             continue;
         }
         // Consecutive lines of the same pen that join end to start make one polyline: a trace
-        // is thousands of such steps.
+        // is thousands of such steps. A solid 1-pixel one is reduced on the way to what each
+        // device pixel column shows of it, and reaches the painter as a few rectangles however
+        // many changes it holds.
+        bool reduced = columns && p.width == 1 && !p.dotted;
+        if (reduced) {
+            reducer_.begin(columns->first, columns->last);
+            reduced = reducePiece(reducer_, p, *columns);
+        }
         size_t j = i + 1;
         while (j < n) {
             const Primitive& q = primitives_[j];
@@ -162,12 +155,10 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
                 q.dotted != p.dotted || q.x1 != primitives_[j - 1].x2 ||
                 q.y1 != primitives_[j - 1].y2)
                 break;
+            reduced = reduced && reducePiece(reducer_, q, *columns);
             ++j;
         }
-        // A solid 1-pixel step trace reaches the painter as what each device pixel column
-        // shows of it: a few rectangles, however many changes it holds.
-        if (columns && p.width == 1 && !p.dotted &&
-            reduceTrace(reducer_, primitives_.data() + i, j - i, *columns)) {
+        if (reduced) {
             if (!inDevicePixels)
                 painter.setWorldTransform(columns->toDevice);
             inDevicePixels = true;

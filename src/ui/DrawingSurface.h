@@ -48,7 +48,11 @@ public:
     int16_t drawWidth() const { return drawWidth_; }
     void setDotted(bool dotted) { dotted_ = dotted; }
     bool dotted() const { return dotted_; }
-    void line(float x1, float y1, float x2, float y2, int16_t colour);
+    // A redraw adds thousands of lines: adding one costs no more than storing it.
+    void line(float x1, float y1, float x2, float y2, int16_t colour) {
+        primitives_.push_back({Primitive::Kind::Line, dotted_, colour, drawWidth_, x1, y1, x2, y2});
+        scheduleUpdate();
+    }
     void box(float x1, float y1, float x2, float y2, int16_t colour);
 
     // Inner size in pixels.
@@ -98,7 +102,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void scheduleUpdate();
+    void scheduleUpdate() {
+        pictureStale_ = true;
+        paintedStale_ = false;
+        // One request per paint is enough.
+        if (!updateScheduled_)
+            requestPaint();
+    }
+    void requestPaint();
 
     std::vector<Primitive> primitives_;
     std::vector<ViewLayer*> layers_;
