@@ -96,7 +96,7 @@ private:
 };
 
 // The floor of a redraw: each drawn trace's step lines, built beforehand as one polyline, painted
-// with one drawPolyline call in a plain 1-pixel pen.
+// with one drawPolyline call in a plain 1-pixel pen (one device pixel wide on a scaled image).
 class PolylineFloor {
 public:
     explicit PolylineFloor(BenchView& view) {
@@ -120,6 +120,7 @@ public:
             QPen pen(paletteColour(t.colour));
             pen.setWidth(1);
             pen.setCapStyle(Qt::FlatCap);
+            pen.setCosmetic(image.devicePixelRatio() != 1);
             painter.setPen(pen);
             painter.drawPolyline(t.points.data(), int(t.points.size()));
         }

@@ -8,6 +8,7 @@
 //
 // Run from the build directory's bench/ folder, or give that folder as the first argument.
 #include "BenchDocuments.h"
+#include "export/Picture.h"
 #include "files/PinFile.h"
 
 #include <QApplication>
@@ -422,18 +423,61 @@ int main(int argc, char** argv) {
         report(f, measure(f));
     }
 
-    // PrintBar and painting, 15 visible pins of 5000 points.
-    for (const QSize size : {QSize(555, 354), QSize(1920, 1080)}) {
-        BenchView view(size.width(), size.height());
-        const PolylineFloor floor(view);
-        QImage image(view.surfaceSize(), QImage::Format_RGB32);
-        const std::string name = "PrintBar + paint 15x5000, " + std::to_string(size.width()) + "x" +
-                                 std::to_string(size.height());
-        const Figure f{name,
-                       "one drawPolyline per trace, same image size",
-                       0.5,
-                       timed([&] { view.redrawInto(image); }),
-                       timed([&] { floor.paintInto(image); }),
+    // PrintBar and painting, 15 visible pins of 5000 points, at one and at two device pixels a
+    // pixel.
+    for (const qreal ratio : {1.0, 2.0})
+        for (const QSize size : {QSize(555, 354), QSize(1920, 1080)}) {
+            BenchView view(size.width(), size.height());
+            const PolylineFloor floor(view);
+            QImage image(view.surfaceSize() * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            const std::string name = "PrintBar + paint 15x5000, " + std::to_string(size.width()) +
+                                     "x" + std::to_string(size.height()) +
+                                     (ratio != 1 ? ", scale 2" : "");
+            const Figure f{name,
+                           "one drawPolyline per trace, same image size",
+                           0.25,
+                           timed([&] { view.redrawInto(image); }),
+                           timed([&] { floor.paintInto(image); }),
+                           5,
+                           21};
+            report(f, measure(f));
+        }
+
+    // Once the points outnumber the pixel columns, a repaint costs what the columns cost: the
+    // whole document in view, 1920 pixels wide, with 5000 points a pin against 1000. The main
+    // window draws 15 of the 24 pins; the document's picture draws all 24.
+    {
+        BenchView many(1920, 1080, PinCount, MaxPoints);
+        BenchView fewer(1920, 1080, PinCount, 1000);
+        QImage image(many.surfaceSize(), QImage::Format_RGB32);
+        const Figure f{"view, whole document, 24x5000, 1920x1080",
+                       "the same with 24x1000",
+                       2,
+                       timed([&] { many.redrawInto(image); }),
+                       timed([&] { fewer.redrawInto(image); }),
+                       5,
+                       21};
+        report(f, measure(f));
+    }
+    {
+        SilentPlatform platform;
+        const auto many = makeDocument(platform, PinCount, MaxPoints);
+        const auto fewer = makeDocument(platform, PinCount, 1000);
+        std::array<PinDisplay, PinCount> pins{};
+        for (int i = 0; i < PinCount; ++i)
+            pins[size_t(i)] = {true, true, double(i + 1)};
+        const auto pictureWork = [&pins](const SignalStore& store) {
+            int32_t from = 0, to = 0;
+            documentWindow(store, from, to);
+            const PictureLayout layout = pictureLayout(pins, from, to, 1920);
+            return timed([&store, layout] { pictureImage(store, layout); });
+        };
+        const Figure f{"picture of 24x5000, whole document, 1920 wide",
+                       "the same with 24x1000",
+                       2,
+                       pictureWork(*many),
+                       pictureWork(*fewer),
                        5,
                        21};
         report(f, measure(f));

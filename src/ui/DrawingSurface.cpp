@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -38,19 +39,9 @@ void DrawingSurface::clear() {
     emit cleared();
 }
 
-void DrawingSurface::scheduleUpdate() {
-    pictureStale_ = true;
-    paintedStale_ = false;
-    // One request per paint is enough; a redraw adds thousands of lines.
-    if (!updateScheduled_) {
-        updateScheduled_ = true;
-        update();
-    }
-}
-
-void DrawingSurface::line(float x1, float y1, float x2, float y2, int16_t colour) {
-    primitives_.push_back({Primitive::Kind::Line, dotted_, colour, drawWidth_, x1, y1, x2, y2});
-    scheduleUpdate();
+void DrawingSurface::requestPaint() {
+    updateScheduled_ = true;
+    update();
 }
 
 void DrawingSurface::box(float x1, float y1, float x2, float y2, int16_t colour) {
@@ -65,40 +56,9 @@ void DrawingSurface::requestRedraw() {
 
 namespace {
 
-// Polylines of at least this many points are stepped here when the painter allows it.
-constexpr size_t MinSteppedPoints = 16;
-
-// Where the raster engine's device lies against the painted widget or image, when the line
-// stepper can stand in for the engine: raster, no antialiasing, no transform, one device pixel
-// per pixel, plain opaque painting. Nothing otherwise.
-std::optional<std::pair<QRect, QPoint>> stepperDevice(const QPainter& painter) {
-    const QPaintDevice* device = painter.device();
-    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster ||
-        painter.testRenderHint(QPainter::Antialiasing) || !painter.worldTransform().isIdentity() ||
-        painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        device->devicePixelRatioF() != 1.0)
-        return std::nullopt;
-    if (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap) {
-        // Painted where it lies, not moved onto another device (as QWidget::render may do).
-        if (!painter.deviceTransform().isIdentity())
-            return std::nullopt;
-        return std::pair{QRect(0, 0, device->width(), device->height()), QPoint()};
-    }
-    if (device->devType() == QInternal::Widget) {
-        // A widget paints into its window's backing store, at its place in the window.
-        const auto* widget = static_cast<const QWidget*>(device);
-        const QWidget* window = widget->window();
-        return std::pair{QRect(QPoint(), window->size()), widget->mapTo(window, QPoint())};
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 // The pen of a primitive. At a device pixel ratio other than 1 the pens are cosmetic, so that a
 // 1-pixel line is one device pixel wherever it falls and wider lines keep one width.
-static QPen primitivePen(const Primitive& p, qreal ratio) {
+QPen primitivePen(const Primitive& p, qreal ratio) {
     QPen pen(paletteColour(p.colour));
     pen.setWidth(p.width);
     pen.setStyle(p.dotted ? Qt::DotLine : Qt::SolidLine);
@@ -110,57 +70,84 @@ static QPen primitivePen(const Primitive& p, qreal ratio) {
     return pen;
 }
 
-bool DrawingSurface::paintStepped(QPainter& painter, const QColor& colour, size_t first,
-                                  size_t count, float minY, float maxY) const {
-    const auto device = stepperDevice(painter);
-    const Primitive* lines = primitives_.data() + first;
-    if (!device || count + 1 < MinSteppedPoints)
+// How the painter's coordinates reach the device's pixels, when traces can be reduced to the
+// device's pixel columns: a device of pixels (a vector picture is zoomed later and keeps its
+// lines), reached by a scale and a shift alone.
+struct DeviceColumns {
+    double scaleX, scaleY, dx, dy; // device x = scaleX * x + dx, likewise y
+    int first, last;               // the device's columns, and one more on each side
+    QTransform toDevice;           // the world transform that paints in device pixels
+};
+
+std::optional<DeviceColumns> deviceColumns(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    const QTransform& t = painter.deviceTransform();
+    if (!device || !painter.paintEngine() ||
+        painter.paintEngine()->type() != QPaintEngine::Raster || t.type() > QTransform::TxScale ||
+        !(t.m11() > 0) || t.m22() == 0)
+        return std::nullopt;
+    const QRectF area = t.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (!(std::abs(area.left()) < 1e7 && std::abs(area.right()) < 1e7))
+        return std::nullopt;
+    // The device transform is the world transform followed by the device's own scale; painting
+    // with the world transform undoing the latter puts one unit on one device pixel.
+    return DeviceColumns{t.m11(),
+                         t.m22(),
+                         t.dx(),
+                         t.dy(),
+                         int(std::floor(area.left())) - 1,
+                         int(std::ceil(area.right())) + 1,
+                         t.inverted() * painter.worldTransform()};
+}
+
+bool inRange(float v) {
+    return std::abs(v) < 1e6f; // false for NaN too
+}
+
+// Gives the reducer one line of a trace in device pixels; false when it cannot be a piece of a
+// step trace going forward: a line neither level nor upright, one going back, one far away.
+bool reducePiece(ColumnReducer& reducer, const Primitive& l, const DeviceColumns& d) {
+    if (!(inRange(l.x1) && inRange(l.y1) && inRange(l.x2) && inRange(l.y2)) ||
+        (l.x1 != l.x2 && l.y1 != l.y2) || l.x2 < l.x1)
         return false;
-    const int width = painter.device()->width();
-    const int top = std::max(int(std::floor(minY)) - 2, -device->second.y());
-    const int bottom =
-        std::min(int(std::ceil(maxY)) + 2, device->first.height() - device->second.y() - 1);
-    if (top > bottom)
-        return true; // wholly outside the device: nothing to paint
-    columnBits_.reset(width, top, bottom - top + 1);
-    if (!stepPixels(lines, count, device->first.size(), device->second, columnBits_))
-        return false;
-    // Equal runs in neighbouring columns (a dense digital trace) become one rectangle.
-    QRect pending;
-    columnBits_.forEachRun([&painter, &colour, &pending](int x, int y, int length) {
-        if (pending.top() == y && pending.height() == length && pending.right() + 1 == x) {
-            pending.setRight(x);
-            return;
-        }
-        if (!pending.isEmpty())
-            painter.fillRect(pending, colour);
-        pending = QRect(x, y, 1, length);
-    });
-    if (!pending.isEmpty())
-        painter.fillRect(pending, colour);
+    reducer.add(d.scaleX * l.x1 + d.dx, d.scaleY * l.y1 + d.dy, d.scaleX * l.x2 + d.dx,
+                d.scaleY * l.y2 + d.dy);
     return true;
 }
 
+} // namespace
+
 void DrawingSurface::paintPrimitives(QPainter& painter) const {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    steppedPolylines_ = 0;
+    const std::optional<DeviceColumns> columns = deviceColumns(painter);
+    const QTransform world = painter.worldTransform();
+    bool inDevicePixels = false;
+    const auto toWorld = [&painter, &world, &inDevicePixels] {
+        if (inDevicePixels)
+            painter.setWorldTransform(world);
+        inDevicePixels = false;
+    };
+    reducedPolylines_ = 0;
     const size_t n = primitives_.size();
     size_t i = 0;
     while (i < n) {
         const Primitive& p = primitives_[i];
-        const QPen pen = primitivePen(p, ratio);
-        painter.setPen(pen);
         if (p.kind == Primitive::Kind::Box) {
+            toWorld();
+            painter.setPen(primitivePen(p, ratio));
             painter.drawRect(QRectF(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2)).normalized());
             ++i;
             continue;
         }
-        // Consecutive lines of the same pen that join end to start become one polyline: a
-        // trace is thousands of such steps, and one call draws them much faster. Its extent,
-        // and whether all of it is at sane coordinates, is gathered on the way.
-        float minY = std::min(p.y1, p.y2), maxY = std::max(p.y1, p.y2);
-        const auto inRange = [](float v) { return std::abs(v) < 1e6f; }; // false for NaN too
-        bool sane = inRange(p.x1) && inRange(p.y1) && inRange(p.x2) && inRange(p.y2);
+        // Consecutive lines of the same pen that join end to start make one polyline: a trace
+        // is thousands of such steps. A solid 1-pixel one is reduced on the way to what each
+        // device pixel column shows of it, and reaches the painter as a few rectangles however
+        // many changes it holds.
+        bool reduced = columns && p.width == 1 && !p.dotted;
+        if (reduced) {
+            reducer_.begin(columns->first, columns->last);
+            reduced = reducePiece(reducer_, p, *columns);
+        }
         size_t j = i + 1;
         while (j < n) {
             const Primitive& q = primitives_[j];
@@ -168,17 +155,21 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
                 q.dotted != p.dotted || q.x1 != primitives_[j - 1].x2 ||
                 q.y1 != primitives_[j - 1].y2)
                 break;
-            minY = std::min(minY, q.y2);
-            maxY = std::max(maxY, q.y2);
-            sane = sane && inRange(q.x2) && inRange(q.y2);
+            reduced = reduced && reducePiece(reducer_, q, *columns);
             ++j;
         }
-        // A long solid 1-pixel step polyline is reduced to its pixels, column by column, before
-        // it reaches the painter; the picture is the one the painter would make of it.
-        if (p.width == 1 && !p.dotted && sane &&
-            paintStepped(painter, pen.color(), i, j - i, minY, maxY)) {
-            ++steppedPolylines_;
+        if (reduced) {
+            if (!inDevicePixels)
+                painter.setWorldTransform(columns->toDevice);
+            inDevicePixels = true;
+            const QColor colour = paletteColour(p.colour);
+            for (const ColumnRun& r : reducer_.finish())
+                painter.fillRect(QRect(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1),
+                                 colour);
+            ++reducedPolylines_;
         } else {
+            toWorld();
+            painter.setPen(primitivePen(p, ratio));
             polyline_.clear();
             polyline_.emplace_back(p.x1, p.y1);
             for (size_t k = i; k < j; ++k)
@@ -187,6 +178,7 @@ void DrawingSurface::paintPrimitives(QPainter& painter) const {
         }
         i = j;
     }
+    toWorld();
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/StepPixels.h"
+#include "ui/ColumnRuns.h"
 
 #include <QColor>
 #include <QImage>
@@ -48,7 +48,11 @@ public:
     int16_t drawWidth() const { return drawWidth_; }
     void setDotted(bool dotted) { dotted_ = dotted; }
     bool dotted() const { return dotted_; }
-    void line(float x1, float y1, float x2, float y2, int16_t colour);
+    // A redraw adds thousands of lines: adding one costs no more than storing it.
+    void line(float x1, float y1, float x2, float y2, int16_t colour) {
+        primitives_.push_back({Primitive::Kind::Line, dotted_, colour, drawWidth_, x1, y1, x2, y2});
+        scheduleUpdate();
+    }
     void box(float x1, float y1, float x2, float y2, int16_t colour);
 
     // Inner size in pixels.
@@ -62,11 +66,13 @@ public:
     void requestRedraw();
     bool redrawPending() const { return redrawPending_; }
 
-    // Paints the list with a painter of any device (the widget, or an image in benchmarks).
-    // On the raster engine at one device pixel per pixel, a long 1-pixel step trace lying on the
-    // device reaches the painter as the runs of pixels it covers in each pixel column, the same
-    // picture as its lines would give. At other device pixel ratios the pens are cosmetic: a
-    // 1-pixel line is one device pixel thick, wider lines keep one whole number of device pixels.
+    // Paints the list with a painter of any device (the widget, an image, a vector picture).
+    // On a device of pixels, each solid 1-pixel step trace is reduced to what every device pixel
+    // column shows of it (the row of the level it holds, or the span from its lowest to its
+    // highest level where it changes) and painted as those rectangles; other lines, and every
+    // line on a vector picture, are painted as lines. At device pixel ratios other than 1 the
+    // pens are cosmetic: a 1-pixel line is one device pixel thick, wider lines keep one whole
+    // number of device pixels.
     void paintPrimitives(QPainter& painter) const;
     // Layers are not owned; a layer removes itself before it goes away.
     void addLayer(ViewLayer* layer);
@@ -76,8 +82,8 @@ public:
     // The same, only where their marks were or are now: the rest stays as painted.
     void updateLayers(const QRegion& region) { update(region); }
 
-    // How many polylines the last paint reduced to their pixels.
-    int steppedPolylines() const { return steppedPolylines_; }
+    // How many polylines the last paint reduced to pixel columns.
+    int reducedPolylines() const { return reducedPolylines_; }
 
 signals:
     void redrawRequested();
@@ -96,19 +102,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void scheduleUpdate();
-    // Paints the polyline of `count` joined lines from primitives_[first], whose y lie within
-    // [minY, maxY], as its pixels; false when the painter needs the lines themselves.
-    bool paintStepped(QPainter& painter, const QColor& colour, size_t first, size_t count,
-                      float minY, float maxY) const;
+    void scheduleUpdate() {
+        pictureStale_ = true;
+        paintedStale_ = false;
+        // One request per paint is enough.
+        if (!updateScheduled_)
+            requestPaint();
+    }
+    void requestPaint();
 
     std::vector<Primitive> primitives_;
     std::vector<ViewLayer*> layers_;
     // Scratch buffer for the connected lines the painter draws as one polyline.
     mutable std::vector<QPointF> polyline_;
-    // Scratch bits of the pixels of one stepped polyline, kept between paints.
-    mutable ColumnBits columnBits_;
-    mutable int steppedPolylines_ = 0;
+    // Scratch reduction of one trace to pixel columns, kept between paints.
+    mutable ColumnReducer reducer_;
+    mutable int reducedPolylines_ = 0;
     QImage picture_;            // the list as last painted
     bool pictureStale_ = true;  // the list changed since
     bool paintedStale_ = false; // and has been painted straight onto the window since

@@ -2,9 +2,11 @@
 #include "signal/SignalStore.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestMain.h"
+#include "support/TracePicture.h"
 #include "ui/DrawingSurface.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -131,6 +133,44 @@ private slots:
                 QVERIFY2(allWhite(image, QRect(int(xOfTime(g, t + 250)) - 2, band.top(), 5,
                                                band.height())),
                          qPrintable(QString::number(t + 250)));
+        }
+    }
+
+    // Every pin of a full document, far more changes than columns, shown column by column as
+    // its trace lines in the picture's layout say, at the view's width and a wide one.
+    void denseTracesShowEveryColumn() {
+        ScriptedPlatform platform;
+        auto store = std::make_unique<SignalStore>(platform);
+        std::array<PinDisplay, PinCount> pins{};
+        QRandomGenerator random(7);
+        for (int i = 0; i < PinCount; ++i) {
+            const int16_t type = int16_t(i % 3);
+            store->pin(i) = {MaxPoints, type};
+            for (int k = 0; k < MaxPoints; ++k)
+                store->points[portOf(i)][bitOf(i)][k] = {
+                    int16_t(type == Analog ? random.bounded(256) : k % 2),
+                    int32_t(k * 199 + random.bounded(150))};
+            pins[size_t(i)] = {true, true, double(i + 1)};
+        }
+        int32_t from = 0, to = 0;
+        documentWindow(*store, from, to);
+        for (int width : {555, 1920}) {
+            const PictureLayout layout = pictureLayout(pins, from, to, width);
+            const QImage image = pictureImage(*store, layout);
+            std::vector<Primitive> lines;
+            for (int i = 0; i < PinCount; ++i) {
+                const int16_t colour = traceColour(store->pin(i).type);
+                traceLines(
+                    store->points[portOf(i)][bitOf(i)], MaxPoints, store->pin(i).type,
+                    layout.geometry, layout.rows[size_t(i)],
+                    [&lines, colour](float x1, float y1, float x2, float y2) {
+                        lines.push_back({Primitive::Kind::Line, false, colour, 1, x1, y1, x2, y2});
+                    });
+            }
+            QCOMPARE(int(listedTraces(lines).size()), PinCount);
+            // The labels, left of the traces, are not looked at.
+            const QRegion labels(0, 0, layout.geometry.plotLeft, image.height());
+            QCOMPARE(tracesFault(image, lines, 1, QPointF(), labels), QString());
         }
     }
 

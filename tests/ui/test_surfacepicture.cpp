@@ -1,11 +1,13 @@
-// The pictures the drawing surface paints: the same pixels as the painter's own lines would
-// give, however the traces are reduced on their way, and lines of one device pixel at any scale.
+// The pictures the drawing surface paints: every step trace shown as a person expects it, column
+// by column (support/TracePicture.h), at any density and scale, in the view and on the screen;
+// other lines painted as lines; lines of one device pixel at any scale.
 #include "app/Application.h"
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestMain.h"
+#include "support/TracePicture.h"
 #include "ui/DrawingSurface.h"
 
 #include <QCheckBox>
@@ -19,65 +21,60 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// The surface's list painted line by line as the painter draws it: each run of joined lines of
-// one pen as one polyline, 1 pixel wide with flat ends.
-QImage referencePicture(const std::vector<Primitive>& primitives, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    std::vector<QPointF> polyline;
-    for (size_t i = 0; i < primitives.size();) {
-        const Primitive& p = primitives[i];
-        QPen pen(paletteColour(p.colour));
-        pen.setWidth(p.width);
-        pen.setStyle(p.dotted ? Qt::DotLine : Qt::SolidLine);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
-        if (p.kind == Primitive::Kind::Box) {
-            painter.drawRect(QRectF(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2)).normalized());
-            ++i;
-            continue;
-        }
-        polyline = {{p.x1, p.y1}, {p.x2, p.y2}};
-        size_t j = i + 1;
-        for (; j < primitives.size(); ++j) {
-            const Primitive& q = primitives[j];
-            if (q.kind != Primitive::Kind::Line || q.colour != p.colour || q.width != p.width ||
-                q.dotted != p.dotted || q.x1 != primitives[j - 1].x2 ||
-                q.y1 != primitives[j - 1].y2)
-                break;
-            polyline.emplace_back(q.x2, q.y2);
-        }
-        painter.drawPolyline(polyline.data(), int(polyline.size()));
-        i = j;
-    }
-    return image;
-}
-
-QImage surfacePicture(const DrawingSurface& surface, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+// The surface's list painted into an image of `size` pixels at a device pixel ratio.
+QImage surfacePicture(const DrawingSurface& surface, QSize size, qreal ratio = 1) {
+    QImage image(QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     surface.paintPrimitives(painter);
     return image;
 }
 
-// Where two pictures differ first, or empty.
-QString firstDifference(const QImage& a, const QImage& b) {
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("%1,%2: %3 against %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(a.pixel(x, y), 0, 16)
-                    .arg(b.pixel(x, y), 0, 16);
-    return QString();
+// The pixels of a picture that are not white, as one bit each.
+std::vector<bool> inked(const QImage& image) {
+    std::vector<bool> bits(size_t(image.width()) * size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            bits[size_t(y) * size_t(image.width()) + size_t(x)] =
+                (image.pixel(x, y) & 0xffffffu) != 0xffffffu;
+    return bits;
+}
+
+// A step trace in a band of rows from `base` up: `changes` changes, each `spacing` pixels on
+// average after the one before, from x0 on; digital levels or analog ones between.
+void drawTrace(DrawingSurface& surface, QRandomGenerator& random, int16_t colour, float x0,
+               float base, int changes, double spacing, bool analog) {
+    const auto level = [&] {
+        return float(analog ? base - 25 * random.generateDouble() : base - 25 * random.bounded(2));
+    };
+    float x = x0;
+    float y = level();
+    for (int k = 0; k < changes; ++k) {
+        const float x2 = float(x + random.generateDouble() * 2 * spacing);
+        const float y2 = level();
+        surface.line(x, y, x2, y, colour);
+        surface.line(x2, y, x2, y2, colour);
+        x = x2;
+        y = y2;
+    }
+    surface.line(x, y, float(x + 1 + random.generateDouble() * 40), y, colour);
+}
+
+// The rows of a table over the usual desktop scale factors.
+void scaleFactors() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
 }
 
 } // namespace
@@ -111,8 +108,61 @@ class SurfacePictureTest : public QObject {
         return app;
     }
 
-    // The view as the program draws it, at an outer size.
-    void compareView(int pins, int points, QSize outer, bool analogNoise) {
+    // The main window's traces as shown on the screen: the window grabbed, its controls left
+    // out. Grabbed once after the paint that draws the list straight onto the window and once
+    // after a repaint from the surface's kept picture.
+    void checkOnScreen(Form1& w) {
+        const qreal ratio = w.devicePixelRatioF();
+        const QPointF at = w.surface->mapTo(&w, QPoint());
+        QRegion skip;
+        for (const QWidget* child : w.surface->findChildren<QWidget*>())
+            if (child->isVisible()) {
+                const QRectF r(QPointF(child->mapTo(&w, QPoint())) * ratio,
+                               QSizeF(child->size()) * ratio);
+                skip += r.toAlignedRect().adjusted(-1, -1, 1, 1);
+            }
+        const auto listed = listedTraces(w.surface->primitives());
+        QVERIFY(!listed.empty());
+        QCOMPARE(w.surface->reducedPolylines() >= int(listed.size()), true);
+        QImage window = w.screen()->grabWindow(w.winId()).toImage();
+        if (window.isNull())
+            QSKIP("the platform cannot grab a window");
+        // A platform that grabs only the window's first pixels at a scale factor: the window
+        // paints itself into a picture of its device pixels instead.
+        if (window.width() != qRound(w.width() * ratio))
+            window = w.grab().toImage();
+        QCOMPARE(window.width(), qRound(w.width() * ratio));
+        QCOMPARE(tracesFault(window, w.surface->primitives(), ratio, at, skip), QString());
+    }
+
+private slots:
+    // The view as the program draws it, painted at scale factors 1, 1.5 and 2.
+    void viewPictures_data() {
+        QTest::addColumn<int>("pins");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<bool>("analogNoise");
+        QTest::addColumn<qreal>("ratio");
+        for (const QSize outer : {QSize(555, 354), QSize(1920, 1080)}) {
+            const QByteArray size =
+                QByteArray::number(outer.width()) + "x" + QByteArray::number(outer.height());
+            for (const qreal ratio : {1.0, 1.5, 2.0}) {
+                const QByteArray scaled = size + " at " + QByteArray::number(ratio);
+                QTest::newRow("15 x 5000, " + scaled) << 15 << 5000 << outer << false << ratio;
+                QTest::newRow("15 x 5000 analog noise, " + scaled)
+                    << 15 << 5000 << outer << true << ratio;
+            }
+            QTest::newRow("6 x 300, " + size) << 6 << 300 << outer << true << 1.0;
+            QTest::newRow("4 x 20, " + size) << 4 << 20 << outer << false << 1.0;
+            QTest::newRow("3 x 3, " + size) << 3 << 3 << outer << false << 1.0;
+        }
+    }
+    void viewPictures() {
+        QFETCH(int, pins);
+        QFETCH(int, points);
+        QFETCH(QSize, outer);
+        QFETCH(bool, analogNoise);
+        QFETCH(qreal, ratio);
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -121,42 +171,18 @@ class SurfacePictureTest : public QObject {
         w.resize(outer);
         w.layout()->activate();
         w.PrintBar();
-        const QSize size = w.surface->size();
-        const QImage got = surfacePicture(*w.surface, size);
-        QCOMPARE(firstDifference(got, referencePicture(w.surface->primitives(), size)), QString());
-        if (points >= 16)
-            QVERIFY(w.surface->steppedPolylines() > 0);
+        const QImage got = surfacePicture(*w.surface, w.surface->size(), ratio);
+        const auto listed = listedTraces(w.surface->primitives());
+        QCOMPARE(int(listed.size()), pins);
+        QCOMPARE(w.surface->reducedPolylines() >= pins, true);
+        QCOMPARE(tracesFault(got, w.surface->primitives(), ratio), QString());
         app.reset();
         QDir::setCurrent(previous);
     }
 
-private slots:
-    void viewPicturesAreUnchanged_data() {
-        QTest::addColumn<int>("pins");
-        QTest::addColumn<int>("points");
-        QTest::addColumn<QSize>("outer");
-        QTest::addColumn<bool>("analogNoise");
-        for (const QSize outer : {QSize(555, 354), QSize(1920, 1080), QSize(700, 500)}) {
-            const QByteArray size =
-                QByteArray::number(outer.width()) + "x" + QByteArray::number(outer.height());
-            QTest::newRow("15 x 5000, " + size) << 15 << 5000 << outer << false;
-            QTest::newRow("15 x 5000 analog noise, " + size) << 15 << 5000 << outer << true;
-            QTest::newRow("6 x 300, " + size) << 6 << 300 << outer << true;
-            QTest::newRow("4 x 20, " + size) << 4 << 20 << outer << false;
-            QTest::newRow("3 x 3, " + size) << 3 << 3 << outer << false;
-        }
-    }
-    void viewPicturesAreUnchanged() {
-        QFETCH(int, pins);
-        QFETCH(int, points);
-        QFETCH(QSize, outer);
-        QFETCH(bool, analogNoise);
-        compareView(pins, points, outer, analogNoise);
-    }
-
-    // On screen the surface paints into its window's backing store, below the menu bar: the
-    // same picture there, wherever no control covers it.
-    void onScreenPictureIsUnchanged() {
+    // On screen the surface paints into its window's backing store, below the menu bar, at the
+    // screen's scale factor (the tests run again at 1.5 and 2).
+    void onScreenPicture() {
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -165,78 +191,116 @@ private slots:
         w.resize(700, 500);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.surface->repaint();
-        QVERIFY(w.surface->steppedPolylines() > 0);
-        const QImage window =
-            w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        if (window.isNull())
-            QSKIP("the platform cannot grab a window");
-        const QPoint at = w.surface->mapTo(&w, QPoint());
-        const QImage shown = window.copy(QRect(at, w.surface->size()));
-        const QImage expected = referencePicture(w.surface->primitives(), w.surface->size());
-        QRegion covered;
-        for (const QWidget* child : w.surface->findChildren<QWidget*>())
-            if (child->isVisible())
-                covered += QRect(child->mapTo(w.surface, QPoint()), child->size());
-        int compared = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                if (covered.contains(QPoint(x, y)))
-                    continue;
-                ++compared;
-                QVERIFY2(shown.pixel(x, y) == expected.pixel(x, y),
-                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-            }
-        QVERIFY(compared > shown.width() * shown.height() / 2);
+        QTRY_VERIFY(!w.surface->redrawPending());
+        checkOnScreen(w);
+        if (!QTest::currentTestFailed()) {
+            w.surface->repaint();
+            checkOnScreen(w);
+        }
         app.reset();
         QDir::setCurrent(previous);
     }
 
-    // Step traces of any density at any fractional position, partly off the picture, beside
-    // lines the reduction leaves alone (dotted, wide, boxes), all drawn over one another.
-    void randomTracesAreUnchanged() {
+    // Random step traces of every density, from several changes a column to one every few dozen,
+    // at fractional places, partly off the picture, over random sizes and scale factors: each
+    // shown column by column, nothing painted that no trace explains.
+    void randomTraces() {
         DrawingSurface surface;
-        const QSize size(300, 160);
-        for (quint32 seed = 1; seed <= 400; ++seed) {
+        for (quint32 seed = 1; seed <= 600; ++seed) {
             QRandomGenerator random(seed);
+            const QSize size(40 + int(random.bounded(400)), 100 + int(random.bounded(100)));
+            const qreal ratio = std::array{1.0, 1.5, 2.0, 1.25}[random.bounded(4)];
             surface.clear();
-            for (int trace = 0; trace < 4; ++trace) {
-                surface.setDotted(random.bounded(8) == 0);
-                surface.setDrawWidth(random.bounded(8) == 0 ? 3 : 1);
-                const int16_t colour = int16_t(random.bounded(16));
-                const double density = random.bounded(2) ? 0.02 + random.generateDouble() * 0.4
-                                                         : 0.5 + random.generateDouble() * 6;
-                const double base = -20 + random.generateDouble() * 200;
-                float x = float(-4 + random.generateDouble() * 20);
-                float y = float(base);
-                for (int k = int(random.bounded(600)) + 1; k > 0; --k) {
-                    const float x2 = float(x + random.generateDouble() * density * 2);
-                    const float y2 =
-                        random.bounded(4) == 0
-                            ? y
-                            : float(base - 25 * (random.bounded(3) == 0 ? random.generateDouble()
-                                                                        : random.bounded(2)));
-                    surface.line(x, y, x2, y, colour);
-                    surface.line(x2, y, x2, y2, colour);
-                    x = x2;
-                    y = y2;
-                }
-                if (random.bounded(5) == 0)
-                    surface.box(10, 10, 40.5f, 30.5f, colour);
+            const int traces = 1 + int(random.bounded(3));
+            for (int t = 0; t < traces; ++t) {
+                const double spacing = random.bounded(2) ? 0.05 + random.generateDouble()
+                                                         : 1 + random.generateDouble() * 30;
+                drawTrace(surface, random, int16_t(1 + t * 4), float(-10 + random.bounded(30.0)),
+                          float(30 + 55 * t + random.bounded(10.0)), int(random.bounded(800)),
+                          spacing, random.bounded(3) == 0);
             }
-            QCOMPARE(firstDifference(surfacePicture(surface, size),
-                                     referencePicture(surface.primitives(), size)),
-                     QString());
+            const QImage image = surfacePicture(surface, size, ratio);
+            std::vector<bool> accounted(size_t(image.width()) * size_t(image.height()));
+            const auto listed = listedTraces(surface.primitives());
+            QCOMPARE(int(listed.size()), traces);
+            for (const ListedTrace& trace : listed) {
+                const QString fault =
+                    traceFault(image, trace, ratio, QPointF(), QRegion(), &accounted);
+                QVERIFY2(fault.isEmpty(),
+                         qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(fault)));
+            }
+            QVERIFY2(inked(image) == accounted, qPrintable(QStringLiteral("seed %1").arg(seed)));
         }
     }
 
-    // At scale factors 1, 1.5 and 2 a 1-pixel line is one device pixel thick wherever it falls.
-    void linesAreOneDevicePixel_data() {
-        QTest::addColumn<qreal>("ratio");
-        QTest::newRow("1") << 1.0;
-        QTest::newRow("1.5") << 1.5;
-        QTest::newRow("2") << 2.0;
+    // A pulse far narrower than a pixel column, alone on a long level: one vertical line in one
+    // column, from the low level's row to the high level's, at every scale factor.
+    void narrowPulseShows_data() { scaleFactors(); }
+    void narrowPulseShows() {
+        QFETCH(qreal, ratio);
+        DrawingSurface surface;
+        surface.line(10, 60, 150.3f, 60, ColourBlack);
+        surface.line(150.3f, 60, 150.3f, 35, ColourBlack);
+        surface.line(150.3f, 35, 150.31f, 35, ColourBlack);
+        surface.line(150.31f, 35, 150.31f, 60, ColourBlack);
+        surface.line(150.31f, 60, 290, 60, ColourBlack);
+        const QImage image = surfacePicture(surface, QSize(300, 100), ratio);
+        int columns = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            int dark = 0;
+            for (int y = 0; y < int(55 * ratio); ++y)
+                dark += (image.pixel(x, y) & 0xffffffu) == 0 ? 1 : 0;
+            if (dark == 0)
+                continue;
+            ++columns;
+            QCOMPARE(x, int(std::floor(150.3 * ratio)));
+            QCOMPARE(dark, int(std::floor(55 * ratio)) - int(std::floor(35 * ratio)));
+        }
+        QCOMPARE(columns, 1);
+        QCOMPARE(tracesFault(image, surface.primitives(), ratio), QString());
     }
+
+    // Dotted and wide lines and boxes keep the painter's own drawing, in the list's order: a box
+    // drawn after a trace covers it.
+    void otherLinesArePaintedAsLines() {
+        DrawingSurface surface;
+        surface.setDotted(true);
+        surface.line(5, 10, 200, 10, ColourBlack);
+        surface.line(200, 10, 200, 30, ColourBlack);
+        surface.setDotted(false);
+        surface.setDrawWidth(3);
+        surface.line(5, 40, 200, 40, ColourLightMagenta);
+        surface.setDrawWidth(1);
+        surface.line(5, 70, 100, 70, ColourLightBlue);
+        surface.line(100, 70, 100, 50, ColourLightBlue);
+        surface.line(100, 50, 200, 50, ColourLightBlue);
+        surface.box(90, 45, 110, 75, ColourBlack);
+        const QImage got = surfacePicture(surface, QSize(220, 90));
+        QCOMPARE(surface.reducedPolylines(), 1);
+        QImage expected(got.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            QPen pen(Qt::black);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            const QPointF dotted[] = {{5, 10}, {200, 10}, {200, 30}};
+            painter.drawPolyline(dotted, 3);
+            pen = QPen(paletteColour(ColourLightMagenta), 3);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(QPointF(5, 40), QPointF(200, 40));
+        }
+        // Above the trace's band the pictures are the same.
+        QCOMPARE(got.copy(0, 0, 220, 44), expected.copy(0, 0, 220, 44));
+        // The box's outline lies over the trace where they cross.
+        QCOMPARE(got.pixelColor(90, 70), paletteColour(ColourBlack));
+        QCOMPARE(got.pixelColor(110, 50), paletteColour(ColourBlack));
+    }
+
+    // At scale factors 1, 1.5 and 2 a 1-pixel line is one device pixel thick wherever it falls.
+    void linesAreOneDevicePixel_data() { scaleFactors(); }
     void linesAreOneDevicePixel() {
         QFETCH(qreal, ratio);
         DrawingSurface surface;
@@ -245,13 +309,7 @@ private slots:
             surface.line(5, y, 95, y, ColourBlack);
         for (float x : at)
             surface.line(x + 100, 5, x + 100, 95, ColourLightBlue);
-        QImage image(QSize(200, 100) * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            surface.paintPrimitives(painter);
-        }
+        const QImage image = surfacePicture(surface, QSize(200, 100), ratio);
         const auto dark = [&image](int x, int y) {
             return image.pixel(x, y) != qRgb(255, 255, 255);
         };
