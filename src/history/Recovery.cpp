@@ -1,5 +1,6 @@
 #include "history/Recovery.h"
 
+#include "files/OwnLock.h"
 #include "files/PinFile.h"
 #include "files/SafeFile.h"
 #include "mainwindow/Form1.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -58,30 +58,29 @@ QString recoveryName(int n) {
     return n == 1 ? RecoveryFileName : QStringLiteral("Velkaro.recovery.%1.in").arg(n);
 }
 
-// The lock that says a recovery file's instance is running. Stale only once its process is
-// gone, however long it has been held.
-std::unique_ptr<QLockFile> lockOf(const QString& recoveryFile) {
-    auto lock = std::make_unique<QLockFile>(recoveryFile + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);
-    return lock;
+// The lock that says a recovery file's instance is running, held until its process is gone.
+std::unique_ptr<OwnLock> lockOf(const QString& recoveryFile) {
+    return std::make_unique<OwnLock>(recoveryFile + QStringLiteral(".lock"));
 }
 
 struct Claim {
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<OwnLock> lock;
     QString path;
 };
 
 // The first recovery name in the directory that no running instance holds and no waiting
-// document uses; nothing when the directory takes no lock.
+// document uses; nothing when the directory takes no lock. A name whose lock file's place holds
+// anything but a lock file is passed over.
 Claim claimIn(const QString& directory) {
     for (int n = 1; n <= MostInstances; ++n) {
         const QString path = QDir(directory).filePath(recoveryName(n));
         if (QFileInfo::exists(path))
             continue;
-        std::unique_ptr<QLockFile> lock = lockOf(path);
-        if (lock->tryLock(0))
+        std::unique_ptr<OwnLock> lock = lockOf(path);
+        const OwnLock::Result result = lock->tryLock();
+        if (result == OwnLock::Result::Taken)
             return {std::move(lock), path};
-        if (lock->error() != QLockFile::LockFailedError)
+        if (result == OwnLock::Result::Refused)
             break;
     }
     return {};
@@ -340,7 +339,7 @@ bool Recovery::start() {
     struct Waiting {
         QString path;
         QDateTime written;
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<OwnLock> lock;
     };
     std::vector<Waiting> waiting;
     const QString startDirectory = QDir(form1_.startDirectory).absolutePath();
@@ -351,8 +350,8 @@ bool Recovery::start() {
                 continue;
             // A running instance holds its file's lock: its document is not ours to offer.
             const QString path = entry.absoluteFilePath();
-            std::unique_ptr<QLockFile> lock = lockOf(path);
-            if (lock->tryLock(0))
+            std::unique_ptr<OwnLock> lock = lockOf(path);
+            if (lock->tryLock() == OwnLock::Result::Taken)
                 waiting.push_back({path, entry.lastModified(), std::move(lock)});
         }
     }

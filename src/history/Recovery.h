@@ -9,8 +9,8 @@
 
 class Form1;
 class Form2;
+class OwnLock;
 class Platform;
-class QLockFile;
 class QTimer;
 class SignalStore;
 class RecoveryWriter;
@@ -85,7 +85,7 @@ private:
     Form1& form1_;
     LazyForm<Form2>& form2_;
     Platform& platform_;
-    std::unique_ptr<QLockFile> ownLock_;
+    std::unique_ptr<OwnLock> ownLock_;
     QString ownFile_;
     std::unique_ptr<RecoveryWriter> writer_;
     QTimer* timer_ = nullptr;
