@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +176,67 @@ private slots:
             if (store->pin(i).pointCount > 0)
                 pins.push_back(i);
         QCOMPARE(readAll(dir.filePath(QStringLiteral("demo.csv"))), csvText(*store, pins));
+    }
+
+    // An output that is one of the command's inputs, by its name, a link or a second hard link,
+    // is refused before anything is written; the input stays as it was.
+    void outputOverItsInputIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        const auto args = [](const char* text) { return QString::fromLatin1(text).split(' '); };
+        QTest::newRow("export vcd, same name") << args("--export vcd own.in own.in") << "own.in"
+                                               << "own.in";
+        QTest::newRow("export csv, same name") << args("--export csv own.in own.in") << "own.in"
+                                               << "own.in";
+        QTest::newRow("export csv, through a link")
+            << args("--export csv own.in soft.in") << "own.in"
+            << "soft.in";
+        QTest::newRow("export vcd, a link over a hard link")
+            << args("--export vcd --timescale 1ns soft.in hard.in") << "soft.in"
+            << "hard.in";
+        QTest::newRow("import, same name") << args("--import-vcd own.vcd own.vcd") << "own.vcd"
+                                           << "own.vcd";
+        QTest::newRow("import, through a link")
+            << args("--import-vcd own.vcd --unit 1ns soft.vcd") << "own.vcd"
+            << "soft.vcd";
+        QTest::newRow("import, a hard link") << args("--import-vcd hard.vcd own.vcd") << "hard.vcd"
+                                             << "own.vcd";
+    }
+    void outputOverItsInputIsRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QTemporaryDir here;
+        const auto at = [&here](const char* name) { return here.filePath(QLatin1String(name)); };
+        const QByteArray pins = readAll(dir.filePath(QStringLiteral("demo.in")));
+        const QByteArray dump = "$timescale 1us $end $scope module top $end $var wire 1 ! PA0 "
+                                "$end $upscope $end $enddefinitions $end #0 1! #5 0!\n";
+        for (const auto& [name, bytes] : {std::pair{"own.in", pins}, std::pair{"own.vcd", dump}}) {
+            QFile file(at(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QVERIFY(QFile::link(QStringLiteral("own.in"), at("soft.in")));
+        QVERIFY(QFile::link(QStringLiteral("own.vcd"), at("soft.vcd")));
+        QCOMPARE(::link(QFile::encodeName(at("own.in")).constData(),
+                        QFile::encodeName(at("hard.in")).constData()),
+                 0);
+        QCOMPARE(::link(QFile::encodeName(at("own.vcd")).constData(),
+                        QFile::encodeName(at("hard.vcd")).constData()),
+                 0);
+        const QByteArray before = readAll(here.filePath(input));
+        const Run run = velkaro(arguments, here.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("Impossibile salvare il file ") + output +
+                              QStringLiteral(": è lo stesso file di ") + input +
+                              QStringLiteral(".\n"));
+        QCOMPARE(readAll(here.filePath(input)), before);
+        QCOMPARE(readAll(at("own.in")), pins);
+        QCOMPARE(readAll(at("own.vcd")), dump);
+        QVERIFY(QFileInfo(at("soft.in")).isSymLink());
+        QVERIFY(QFileInfo(at("soft.vcd")).isSymLink());
     }
 
     // --map moves a signal to another pin or leaves it out; the suggestion gives way.
