@@ -24,6 +24,9 @@ namespace {
 constexpr qint64 ChunkSize = 1 << 20;
 // The least piece: a file that grows while it is read still goes in pieces of a useful size.
 constexpr qint64 LeastChunkSize = 1 << 12;
+// The longest line pinFileText writes: "PIN PA3 -I " + value + " " + time + CR LF, at most
+// 11 + 6 + 1 + 11 + 2 characters.
+constexpr qint64 MaxPinFileLine = 31;
 
 // Every field of a line lies within its first 31 columns: the value starts at column 12, the
 // blank after it is at column 21 at the latest, and the time takes ten characters after it.
@@ -623,9 +626,12 @@ void sortPins(SignalStore& store) {
     }
 }
 
+qint64 longestPinFileText() {
+    return qint64(PinCount) * MaxPoints * MaxPinFileLine;
+}
+
 QByteArray pinFileText(const SignalStore& store) {
-    // "PIN PA3 -I " + value + " " + time + CR LF: at most 11 + 6 + 1 + 11 + 2 characters.
-    constexpr qsizetype MaxLine = 31;
+    constexpr qsizetype MaxLine = MaxPinFileLine;
     qsizetype total = 0;
     for (int i = 0; i < PinCount; ++i)
         total += std::clamp<int>(store.pin(i).pointCount, 0, MaxPoints);

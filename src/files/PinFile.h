@@ -77,6 +77,9 @@ void sortPins(SignalStore& store);
 // The text of a pin file holding the store: one line per point, pins in pin order, each line
 // ended by carriage return and line feed.
 QByteArray pinFileText(const SignalStore& store);
+// The most bytes pinFileText gives for any store: every pin full, every line as long as its
+// numbers can make it. A longer file holds no document the program wrote.
+qint64 longestPinFileText();
 
 // Writes the store's text to the file as saveFile does: the file is either replaced by the
 // whole text or left byte for byte as it was, and then the result is false. A target that is

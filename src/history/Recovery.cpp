@@ -4,12 +4,9 @@
 #include "files/PinFile.h"
 #include "files/SafeFile.h"
 #include "mainwindow/Form1.h"
-#include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
 
-#include <QBuffer>
-#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -27,10 +25,11 @@
 #include <thread>
 #include <vector>
 
-QByteArray readOwnFile(const QString& path, bool* ok) {
+QByteArray readOwnFile(const QString& path, bool* ok, qint64 most) {
     QFile file;
-    const bool opened = openOwnFile(file, path);
-    QByteArray bytes = opened ? file.readAll() : QByteArray();
+    const bool opened = openOwnFile(file, path) && file.size() <= most;
+    // No more than allowed, should the file grow meanwhile.
+    QByteArray bytes = opened ? file.read(std::min(file.size(), most)) : QByteArray();
     if (ok)
         *ok = opened && file.error() == QFileDevice::NoError;
     return bytes;
@@ -109,12 +108,16 @@ std::unique_ptr<SignalStore> snapshotOf(const SignalStore& store, Platform& plat
 class RecoveryWriter {
 public:
     enum class Kind {
-        Opened, // the snapshot is what later documents compare with; nothing to keep
-        Forget, // nothing to compare with: every document is kept
-        Keep,   // keep the snapshot, unless it equals what was opened or saved
+        Opened,    // the snapshot is what later documents compare with; nothing to keep
+        Forget,    // nothing to compare with: every document is kept
+        Keep,      // keep the snapshot, unless it equals what was opened or saved or is kept
+        Recovered, // the snapshot was recovered from the file named: it stays there as it is
     };
 
-    explicit RecoveryWriter(QString primary) : primary_(std::move(primary)) {
+    // `fallback`, when it holds a lock, is the file in the state directory to use when the
+    // primary takes nothing.
+    RecoveryWriter(QString primary, Claim fallback)
+        : primary_(std::move(primary)), fallback_(std::move(fallback)) {
         thread_ = std::thread([this] { run(); });
     }
     ~RecoveryWriter() {
@@ -126,13 +129,14 @@ public:
         thread_.join();
     }
 
-    void post(Kind kind, std::unique_ptr<SignalStore> snapshot, const QString& name) {
+    void post(Kind kind, std::unique_ptr<SignalStore> snapshot, const QString& name,
+              const QString& at) {
         {
             const std::lock_guard lock(mutex_);
             // A newer document makes a waiting one pointless.
             if (kind == Kind::Keep && !jobs_.empty() && jobs_.back().kind == Kind::Keep)
                 jobs_.pop_back();
-            jobs_.push_back({kind, std::move(snapshot), name});
+            jobs_.push_back({kind, std::move(snapshot), name, at});
         }
         wake_.notify_one();
     }
@@ -154,6 +158,13 @@ private:
         Kind kind;
         std::unique_ptr<SignalStore> snapshot;
         QString name;
+        QString at; // Recovered: the file it came from
+    };
+    // The document a file holds, as its text and name.
+    struct Kept {
+        QByteArray text;
+        QString name;
+        bool operator==(const Kept&) const = default;
     };
 
     void run() {
@@ -186,10 +197,17 @@ private:
             const QByteArray text = pinFileText(*job.snapshot);
             if (opened_ && *opened_ == text)
                 removeKept();
-            else
+            else if (kept_ != Kept{text, job.name})
                 keep(text, job.name);
             break;
         }
+        case Kind::Recovered:
+            // The file stays byte for byte as it was, wrong lines included, until the document
+            // changes; it only moves from the second place to the first.
+            opened_.reset();
+            kept_ = Kept{pinFileText(*job.snapshot), job.name};
+            setKept(moveToPrimary(job.at, job.name), true);
+            break;
         }
     }
 
@@ -224,13 +242,30 @@ private:
         for (const QString& other : {primary_, fallback_.path})
             if (!other.isEmpty() && other != at)
                 removeRecoveryFile(other);
+        kept_ = Kept{text, name};
         setKept(at, true);
+    }
+
+    // Where the file at `at` is once moved, as it is, to the primary place; `at` when it cannot.
+    QString moveToPrimary(const QString& at, const QString& name) {
+        if (primary_.isEmpty() || at == primary_)
+            return at;
+        bool read = false;
+        const QByteArray bytes = readOwnFile(at, &read, longestPinFileText());
+        if (!read || !writeAt(primary_, bytes, name))
+            return at;
+        removeRecoveryFile(at);
+        // Its place in the second directory is taken again when first needed.
+        if (at == fallback_.path)
+            fallback_ = Claim{};
+        return primary_;
     }
 
     void removeKept() {
         for (const QString& path : {primary_, fallback_.path})
             if (!path.isEmpty())
                 removeRecoveryFile(path);
+        kept_.reset();
         setKept(QString(), true);
     }
 
@@ -243,6 +278,7 @@ private:
     const QString primary_;
     Claim fallback_;                   // taken on the writer's thread when first needed
     std::optional<QByteArray> opened_; // the text of what was last opened or saved
+    std::optional<Kept> kept_;         // the document at keptAt_, when it is the last kept
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
@@ -283,11 +319,11 @@ QString Recovery::keptAt() const {
     return writer_ ? writer_->keptAt() : QString();
 }
 
-void Recovery::post(int kind) {
+void Recovery::post(int kind, const QString& at) {
     if (!writer_)
         return;
     const QString name = fileName ? fileName() : QString();
-    writer_->post(RecoveryWriter::Kind(kind), snapshotOf(store_, platform_), name);
+    writer_->post(RecoveryWriter::Kind(kind), snapshotOf(store_, platform_), name, at);
 }
 
 void Recovery::documentChanged() {
@@ -357,13 +393,23 @@ bool Recovery::start() {
     }
     std::sort(waiting.begin(), waiting.end(),
               [](const Waiting& a, const Waiting& b) { return a.written > b.written; });
-    QString taken;
+    Claim taken;
     for (Waiting& w : waiting) {
-        bool readable = false;
-        const QByteArray bytes = readOwnFile(w.path, &readable);
-        if (!readable)
+        QFile file;
+        if (!openOwnFile(file, w.path))
             continue;
-        const QString name = decodeFileName(readOwnFile(w.path + RecoveryNameSuffix));
+        // No document is longer: whatever it holds, it was not written here.
+        if (file.size() > longestPinFileText()) {
+            platform_.messageBox(QStringLiteral("Il file ") + w.path +
+                                     QStringLiteral(" è più grande di qualsiasi documento: non "
+                                                    "viene riaperto."),
+                                 MsgButtons::Ok, MsgIcon::Warning);
+            continue;
+        }
+        file.close();
+        bool named = false;
+        const QByteArray nameBytes = readOwnFile(w.path + RecoveryNameSuffix, &named, PATH_MAX);
+        const QString name = named ? decodeFileName(nameBytes) : QString();
         QString question = QStringLiteral("Il programma è stato chiuso con modifiche non salvate.");
         if (!name.isEmpty())
             question += QChar(13) + QStringLiteral("Documento: ") + name;
@@ -372,24 +418,28 @@ bool Recovery::start() {
             removeRecoveryFile(w.path);
             continue;
         }
-        loadRecovered(bytes, name);
-        taken = w.path;
-        // A document waiting in the start directory stays where it is, now this instance's own.
-        if (QFileInfo(w.path).absolutePath() == startDirectory) {
-            ownLock_ = std::move(w.lock);
-            ownFile_ = w.path;
-        }
+        loadRecovered(w.path, name);
+        taken = {std::move(w.lock), w.path};
         break;
     }
     // The documents not offered wait for the next start.
     waiting.clear();
+    // A recovered document stays where it is, now this instance's own: in the start directory
+    // as its file, in the state directory as the second place.
+    Claim fallback;
+    if (!taken.path.isEmpty() && QFileInfo(taken.path).absolutePath() == startDirectory) {
+        ownLock_ = std::move(taken.lock);
+        ownFile_ = taken.path;
+    } else if (!taken.path.isEmpty()) {
+        fallback = {std::move(taken.lock), taken.path};
+    }
     if (ownFile_.isEmpty()) {
         Claim claim = claimIn(startDirectory);
         ownLock_ = std::move(claim.lock);
         ownFile_ = claim.path;
     }
-    writer_ = std::make_unique<RecoveryWriter>(ownFile_);
-    if (taken.isEmpty()) {
+    writer_ = std::make_unique<RecoveryWriter>(ownFile_, std::move(fallback));
+    if (taken.path.isEmpty()) {
         if (!changedBeforeStart_) {
             post(Opened);
             return false;
@@ -398,32 +448,17 @@ bool Recovery::start() {
         writeNow();
         return false;
     }
-    // The recovered document is in this instance's own file before the one it came from goes.
-    post(Forget);
-    writeNow();
+    // Loading it was no change of the user's.
+    timer_->stop();
+    firstPending_ = -1;
+    post(Recovered, taken.path);
     writer_->flush();
-    if (taken != keptAt() && !keptAt().isEmpty())
-        removeRecoveryFile(taken);
     return true;
 }
 
-void Recovery::loadRecovered(const QByteArray& bytes, const QString& name) {
+void Recovery::loadRecovered(const QString& path, const QString& name) {
     form1_.ResetData();
-    QByteArray text = bytes;
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::ReadOnly);
-    readPinFile(store_, buffer);
-    sortPins(store_);
-    // Shown as a loaded file is: the first eight pins that hold points.
-    int checked = 0;
-    for (int i = 0; i < PinCount; ++i) {
-        const bool visible = store_.pin(i).pointCount > 0 && checked < 8;
-        checked += visible ? 1 : 0;
-        form2_->Check1[size_t(i)]->setChecked(visible);
-    }
-    form2_->InizializzaForm2();
-    form1_.InizializzaMenu();
-    form1_.PrintBar();
+    form1_.ApriFile(path, FileKind::Own);
     const QString recovered = QStringLiteral("(documento recuperato)");
     form1_.setWindowTitle(name.isEmpty() ? AppTitle + QLatin1Char(' ') + recovered
                                          : AppTitle + QStringLiteral(" (") + name +

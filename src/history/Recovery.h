@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class Form1;
@@ -76,10 +77,10 @@ public:
 
 private:
     // The writer's jobs, in the order of its kinds.
-    enum Job { Opened, Forget, Keep };
-    void post(int job);
-    // Loads a recovered document and shows it under its name.
-    void loadRecovered(const QByteArray& bytes, const QString& name);
+    enum Job { Opened, Forget, Keep, Recovered };
+    void post(int job, const QString& at = QString());
+    // Loads a recovered document as a file is opened, and shows it under its name.
+    void loadRecovered(const QString& path, const QString& name);
 
     SignalStore& store_;
     Form1& form1_;
@@ -97,6 +98,8 @@ private:
 };
 
 // The only ways to the program's own recovery files: a read that yields nothing for anything but
-// a regular file, and a write that replaces the file whole or leaves it as it was.
-QByteArray readOwnFile(const QString& path, bool* ok = nullptr);
+// a regular file, and a write that replaces the file whole or leaves it as it was. A file of more
+// than `most` bytes is not read: `ok` is false.
+QByteArray readOwnFile(const QString& path, bool* ok = nullptr,
+                       qint64 most = std::numeric_limits<qint64>::max());
 bool writeOwnFile(const QString& path, const QByteArray& bytes);
