@@ -112,6 +112,10 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
         recovery_->beforeEnd(false);
         form1_->writeRecentFiles();
     });
+    // While a file command replaces the document, the one it began with stays the one kept.
+    editMenu_->history.documentReplacing = [this](bool begun) {
+        recovery_->documentReplacing(begun);
+    };
     // Heard from the start: the offer of a kept document is itself a time to end safely.
     if (endSignals)
         connect(endSignals, &EndSignals::received, this, &Application::endBySignal);

@@ -322,8 +322,22 @@ QString Recovery::keptAt() const {
 void Recovery::post(int kind, const QString& at) {
     if (!writer_)
         return;
+    if (kind == Keep && replaced_) {
+        writer_->post(RecoveryWriter::Kind::Keep, snapshotOf(*replaced_, platform_), replacedName_,
+                      at);
+        return;
+    }
     const QString name = fileName ? fileName() : QString();
     writer_->post(RecoveryWriter::Kind(kind), snapshotOf(store_, platform_), name, at);
+}
+
+void Recovery::documentReplacing(bool begun) {
+    if (!begun) {
+        replaced_.reset();
+        return;
+    }
+    replaced_ = snapshotOf(store_, platform_);
+    replacedName_ = fileName ? fileName() : QString();
 }
 
 void Recovery::documentChanged() {

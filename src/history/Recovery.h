@@ -52,6 +52,10 @@ public:
 
     // The store changed: a write is scheduled.
     void documentChanged();
+    // A file command begins to replace the document (true) or has ended (false). Meanwhile the
+    // document kept is the one the command began with: the store, emptied while a file is
+    // chosen, is no document of the user's.
+    void documentReplacing(bool begun);
     // A new document was opened or the document saved: it becomes what later ones compare with.
     void documentOpened();
 
@@ -89,6 +93,9 @@ private:
     std::unique_ptr<OwnLock> ownLock_;
     QString ownFile_;
     std::unique_ptr<RecoveryWriter> writer_;
+    // While a file command replaces the document: the document it began with, and its file.
+    std::unique_ptr<SignalStore> replaced_;
+    QString replacedName_;
     QTimer* timer_ = nullptr;
     qint64 firstPending_ =
         -1; // when the oldest unwritten change came (ms on the monotonic clock); -1: none

@@ -368,6 +368,37 @@ private slots:
         QVERIFY(f.platform.unexpected.isEmpty());
     }
 
+    // Ended while the open dialog is up, after "Sì" to leaving the changes, as a signal ends it:
+    // the document kept is the one the user had, whether or not it had been written yet.
+    void endedWhileAFileIsChosen_data() {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("change already kept") << true;
+        QTest::newRow("change not yet written") << false;
+    }
+    void endedWhileAFileIsChosen() {
+        QFETCH(bool, written);
+        AppFixture f;
+        Application& app = *f.app;
+        openDocument(f, app);
+        change(app);
+        if (written)
+            app.recovery().flush();
+        const QByteArray had = pinFileText(app.store());
+        QByteArray keptMeanwhile;
+        const auto dialogStart = f.platform.dialogStart;
+        f.platform.dialogStart = [&] {
+            app.form1().mnuFileExit->trigger();
+            keptMeanwhile = bytesOf(kept(f));
+            return dialogStart();
+        };
+        f.platform.answers << AnswerYes;
+        f.platform.files << QString();
+        app.form1().mnuFileOpen->trigger();
+        QCOMPARE(f.platform.ends, 1);
+        QCOMPARE(keptMeanwhile, had);
+        QVERIFY(f.platform.unexpected.isEmpty());
+    }
+
     // "Salva": without a file it is "Salva con nome ..."; then it writes there with no dialog.
     // Dialogs open in the document's folder, else the last one used, else the start directory.
     void saveAndWhereDialogsOpen() {
