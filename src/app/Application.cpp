@@ -8,6 +8,7 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
+#include "files/SafeFile.h"
 #include "generate/GenerateMenu.h"
 #include "help/HelpMenu.h"
 #include "hint/HiddenPinHint.h"
@@ -28,8 +29,8 @@
 #include "ui/Platform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QThread>
 #include <QTimer>
@@ -108,7 +109,7 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
     // ask first, and a signal ends the program all the same.
     form1_->beforeEnd = [this] { return recovery_->beforeEnd(!endingBySignal_); };
     // The desktop session may end the program without a close: everything is kept before.
-    connect(qApp, &QGuiApplication::commitDataRequest, recovery_.get(), [this] {
+    platform_.whenSessionSaves(recovery_.get(), [this] {
         recovery_->beforeEnd(false);
         form1_->writeRecentFiles();
     });
@@ -187,15 +188,15 @@ void Application::openAtStart(const QString& fileName) {
         openAfterRecovery_ = fileName;
         return;
     }
-    const QFileInfo file(fileName);
-    // The open dialog takes existing files only.
-    if (!file.isFile()) {
+    // The open dialog takes existing files only. The name is taken byte for byte, whatever its
+    // encoding.
+    if (!isRegularFile(fileName)) {
         platform_.messageBox(QStringLiteral("Impossibile leggere il file ") + fileName +
                                  QStringLiteral("."),
                              MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    const QString N = file.absoluteFilePath();
+    const QString N = QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
     // A recovered document is not replaced: the file can be opened once it is saved.
     if (recovery_->recovered()) {
         platform_.messageBox(QStringLiteral("È stato riaperto il documento recuperato: il file ") +

@@ -281,6 +281,13 @@ int compareFiles(const Arguments& a, Streams io) {
 
 } // namespace
 
+QStringList commandLineArguments(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << decodeFileName(QByteArrayView(argv[i]));
+    return arguments;
+}
+
 bool wantsCommandLine(const QStringList& arguments) {
     return !arguments.isEmpty() &&
            (arguments[0].startsWith(QLatin1String("--")) || arguments[0] == QLatin1String("-h"));

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -217,14 +219,15 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
-        QVERIFY(QFile::link(QStringLiteral("own.in"), at("soft.in")));
-        QVERIFY(QFile::link(QStringLiteral("own.vcd"), at("soft.vcd")));
-        QCOMPARE(::link(QFile::encodeName(at("own.in")).constData(),
-                        QFile::encodeName(at("hard.in")).constData()),
-                 0);
-        QCOMPARE(::link(QFile::encodeName(at("own.vcd")).constData(),
-                        QFile::encodeName(at("hard.vcd")).constData()),
-                 0);
+        for (const QString& suffix : {QStringLiteral(".in"), QStringLiteral(".vcd")}) {
+            const QString own = QStringLiteral("own") + suffix;
+            QVERIFY(QFile::link(own, here.filePath(QStringLiteral("soft") + suffix)));
+            QCOMPARE(
+                ::link(
+                    QFile::encodeName(here.filePath(own)).constData(),
+                    QFile::encodeName(here.filePath(QStringLiteral("hard") + suffix)).constData()),
+                0);
+        }
         const QByteArray before = readAll(here.filePath(input));
         const Run run = velkaro(arguments, here.path());
         QCOMPARE(run.exitCode, 2);
@@ -237,6 +240,32 @@ private slots:
         QCOMPARE(readAll(at("own.vcd")), dump);
         QVERIFY(QFileInfo(at("soft.in")).isSymLink());
         QVERIFY(QFileInfo(at("soft.vcd")).isSymLink());
+    }
+
+    // Names whose bytes are no text, as a shell passes them on, reach their files: read, and
+    // written under exactly those bytes.
+    void namesInAnyBytes() {
+        QTemporaryDir here;
+        const QByteArray line = "PIN PA0 -I 1 5\r\n";
+        const QByteArray input = QFile::encodeName(here.path()) + "/pin\xff.in";
+        const int fd = ::open(input.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, line.constData(), size_t(line.size())), ssize_t(line.size()));
+        ::close(fd);
+        QProcess shell;
+        shell.setWorkingDirectory(here.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("\"$0\" --check \"$(printf 'pin\\377.in')\" && "
+                                    "exec \"$0\" --export csv \"$(printf 'pin\\377.in')\" "
+                                    "\"$(printf 'out\\376.csv')\""),
+                     QStringLiteral(VELKARO_PROGRAM)});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 0);
+        QVERIFY(shell.readAllStandardOutput().endsWith(": nessun errore\n"));
+        struct stat st {};
+        QCOMPARE(::stat((QFile::encodeName(here.path()) + "/out\xfe.csv").constData(), &st), 0);
+        QVERIFY(st.st_size > 0);
     }
 
     // --map moves a signal to another pin or leaves it out; the suggestion gives way.

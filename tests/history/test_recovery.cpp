@@ -399,6 +399,22 @@ private slots:
         QVERIFY(f.platform.unexpected.isEmpty());
     }
 
+    // The desktop session's request to keep the work writes the document and the list of recent
+    // files at once, and the program goes on.
+    void sessionSaveKeepsEverything() {
+        AppFixture f;
+        Application& app = *f.app;
+        QVERIFY(f.platform.sessionSaves);
+        const QString document = openDocument(f, app);
+        change(app);
+        f.platform.sessionSaves();
+        QCOMPARE(bytesOf(kept(f)), pinFileText(app.store()));
+        QCOMPARE(bytesOf(f.path(QStringLiteral("Velkaro.dat"))),
+                 QByteArray(" 1 \r\n") + QFile::encodeName(document) + "\r\n");
+        QCOMPARE(f.platform.ends, 0);
+        QVERIFY(f.platform.boxes.isEmpty());
+    }
+
     // "Salva": without a file it is "Salva con nome ..."; then it writes there with no dialog.
     // Dialogs open in the document's folder, else the last one used, else the start directory.
     void saveAndWhereDialogsOpen() {
