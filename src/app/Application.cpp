@@ -9,6 +9,7 @@
 #include "editors/Form4.h"
 #include "editors/Form5.h"
 #include "export/ExportMenu.h"
+#include "files/SafeFile.h"
 #include "generate/GenerateMenu.h"
 #include "help/HelpMenu.h"
 #include "hint/HiddenPinHint.h"
@@ -31,8 +32,8 @@
 #include "view/MainView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QThread>
 #include <QTimer>
@@ -117,10 +118,14 @@ void Application::prepareEnding(EndSignals* endSignals) {
     // ask first, and a signal ends the program all the same.
     form1_->beforeEnd = [this] { return recovery_->beforeEnd(!endingBySignal_); };
     // The desktop session may end the program without a close: everything is kept before.
-    connect(qApp, &QGuiApplication::commitDataRequest, recovery_.get(), [this] {
+    platform_.whenSessionSaves(recovery_.get(), [this] {
         recovery_->beforeEnd(false);
         form1_->writeRecentFiles();
     });
+    // While a file command replaces the document, the one it began with stays the one kept.
+    editMenu_->history.documentReplacing = [this](bool begun) {
+        recovery_->documentReplacing(begun);
+    };
     // Heard from the start: the offer of a kept document is itself a time to end safely.
     if (endSignals)
         connect(endSignals, &EndSignals::received, this, &Application::endBySignal);
@@ -192,15 +197,15 @@ void Application::openAtStart(const QString& fileName) {
         openAfterRecovery_ = fileName;
         return;
     }
-    const QFileInfo file(fileName);
-    // The open dialog takes existing files only.
-    if (!file.isFile()) {
+    // The open dialog takes existing files only. The name is taken byte for byte, whatever its
+    // encoding.
+    if (!isRegularFile(fileName)) {
         platform_.messageBox(QStringLiteral("Impossibile leggere il file ") + fileName +
                                  QStringLiteral("."),
                              MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    const QString N = file.absoluteFilePath();
+    const QString N = QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
     // A recovered document is not replaced: the file can be opened once it is saved.
     if (recovery_->recovered()) {
         platform_.messageBox(QStringLiteral("È stato riaperto il documento recuperato: il file ") +

@@ -13,11 +13,11 @@
 
 int main(int argc, char* argv[]) {
     // Options serve scripts: decided before anything needs a display, and never a window.
-    if (argc > 1 && wantsCommandLine({QString::fromLocal8Bit(argv[1])})) {
+    if (wantsCommandLine(commandLineArguments(argc, argv))) {
         QCoreApplication core(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return runCommandLine(QCoreApplication::arguments().mid(1), out, err);
+        return runCommandLine(commandLineArguments(argc, argv), out, err);
     }
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
@@ -30,8 +30,8 @@ int main(int argc, char* argv[]) {
     app.form1().show();
     // The one argument is a pin file to open, as a desktop entry passes it; it opens once the
     // documents kept by ended instances have been offered.
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        app.openAtStart(arguments.at(1));
+    const QStringList arguments = commandLineArguments(argc, argv);
+    if (!arguments.isEmpty())
+        app.openAtStart(arguments.at(0));
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include "export/Export.h"
 #include "files/LoadDetails.h"
 #include "files/PinFile.h"
+#include "files/SafeFile.h"
 #include "importvcd/VcdReader.h"
 #include "signal/SignalStore.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +76,24 @@ int loadPinFile(SignalStore& store, const QString& name, QTextStream& report, QT
 // Loads a file that a command works on: one with wrong lines is refused, with its lines.
 bool loadWhole(SignalStore& store, const QString& name, Streams io) {
     return loadPinFile(store, name, io.err, io.err) == ExitOk;
+}
+
+// True when both names lead to one file, links followed: the same device and inode.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(encodeFileName(a).constData(), &first) == 0 &&
+           ::stat(encodeFileName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// A command never writes over a file it reads, under whatever name: refused, nothing written.
+bool outputIsInput(const QString& output, const QString& input, Streams io) {
+    if (!sameFile(output, input))
+        return false;
+    io.err << QStringLiteral("Impossibile salvare il file ") << output
+           << QStringLiteral(": è lo stesso file di ") << input << ".\n";
+    return true;
 }
 
 bool writeFile(const QString& name, const QByteArray& bytes, Streams io) {
@@ -159,6 +179,8 @@ int exportFile(const Arguments& a, Streams io) {
             return usageError(io, QStringLiteral("--timescale vale 1ns, 1us o 1ms, solo per vcd"));
         timescale = *chosen;
     }
+    if (outputIsInput(a.plain[2], a.plain[1], io))
+        return ExitFailed;
     NoScreen platform;
     auto store = std::make_unique<SignalStore>(platform);
     if (!loadWhole(*store, a.plain[1], io))
@@ -194,6 +216,8 @@ int importFile(const Arguments& a, Streams io) {
             return usageError(io, QStringLiteral("--map vuole SEGNALE=PIN (PA3, o -): ") + value);
         map.push_back({value.left(equals), pin});
     }
+    if (outputIsInput(a.plain[1], a.plain[0], io))
+        return ExitFailed;
     const VcdDump dump = readVcdFile(a.plain[0]);
     if (!dump.ok) {
         io.err << a.plain[0] << ": " << dump.error << '\n';
@@ -261,6 +285,13 @@ int compareFiles(const Arguments& a, Streams io) {
 }
 
 } // namespace
+
+QStringList commandLineArguments(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << decodeFileName(QByteArrayView(argv[i]));
+    return arguments;
+}
 
 bool wantsCommandLine(const QStringList& arguments) {
     return !arguments.isEmpty() &&

@@ -12,6 +12,10 @@ inline constexpr int ExitOk = 0;        // done; files equal; files clean
 inline constexpr int ExitDifferent = 1; // files differ; a file has wrong lines (--check)
 inline constexpr int ExitFailed = 2;    // usage error; a file cannot be read, refused or written
 
+// The arguments after the program's name. Each is read as a file name is (decodeFileName): a name
+// whose bytes are no text in the system's encoding still reaches its file.
+QStringList commandLineArguments(int argc, const char* const* argv);
+
 // True when the arguments (after the program's name) ask for an option rather than the window:
 // the first one starts with "--", or is "-h".
 bool wantsCommandLine(const QStringList& arguments);

@@ -24,6 +24,9 @@ namespace {
 constexpr qint64 ChunkSize = 1 << 20;
 // The least piece: a file that grows while it is read still goes in pieces of a useful size.
 constexpr qint64 LeastChunkSize = 1 << 12;
+// The longest line pinFileText writes: "PIN PA3 -I " + value + " " + time + CR LF, at most
+// 11 + 6 + 1 + 11 + 2 characters.
+constexpr qint64 MaxPinFileLine = 31;
 
 // Every field of a line lies within its first 31 columns: the value starts at column 12, the
 // blank after it is at column 21 at the latest, and the time takes ten characters after it.
@@ -494,6 +497,47 @@ private:
     int lineLength_ = 0;
 };
 
+// A hash of a stream of bytes that does not depend on the pieces they come in: whole words of
+// eight bytes are mixed in as they complete.
+class ContentHash {
+public:
+    void add(const char* data, qint64 size) {
+        length_ += size;
+        while (size > 0 && pendingBytes_ > 0) {
+            addByte(uchar(*data++));
+            --size;
+        }
+        for (; size >= 8; data += 8, size -= 8) {
+            quint64 word;
+            std::memcpy(&word, data, 8);
+            mix(word);
+        }
+        while (size-- > 0)
+            addByte(uchar(*data++));
+    }
+    quint64 value() const {
+        const quint64 h = (hash_ ^ pending_ ^ quint64(length_)) * Multiplier;
+        return h ^ (h >> 29);
+    }
+
+private:
+    static constexpr quint64 Multiplier = 0x9E3779B97F4A7C15ULL;
+    void mix(quint64 word) { hash_ = ((hash_ << 31 | hash_ >> 33) ^ word) * Multiplier; }
+    void addByte(uchar byte) {
+        pending_ |= quint64(byte) << (8 * pendingBytes_);
+        if (++pendingBytes_ < 8)
+            return;
+        mix(pending_);
+        pending_ = 0;
+        pendingBytes_ = 0;
+    }
+
+    quint64 hash_ = 0;
+    quint64 pending_ = 0; // the bytes of a word not yet complete, the first lowest
+    int pendingBytes_ = 0;
+    qint64 length_ = 0;
+};
+
 // Reads until the buffer is full or the device ends; -1 on a read error. Less than `size` means
 // the device has ended.
 qint64 readFull(QIODevice& device, char* buffer, qint64 size) {
@@ -537,6 +581,7 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
     };
     qint64 done = 0;
     bool first = true;
+    ContentHash contents;
     for (;;) {
         const qint64 got = readFull(device, chunk.data(), piece);
         if (got < 0) {
@@ -554,6 +599,7 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
             from = 3;
         first = false;
         loader.feed(chunk.constData() + from, chunk.constData() + got);
+        contents.add(chunk.constData(), got);
         done += got;
         if (progress && !progress(done, std::max(total, done))) {
             load.cancelled = true;
@@ -570,6 +616,7 @@ PinFileLoad readPinFile(SignalStore& store, QIODevice& device, const LoadProgres
     loader.finish();
     load.readable = true;
     load.errors = loader.errors();
+    load.contents = contents.value();
     return load;
 }
 
@@ -580,8 +627,10 @@ PinFileLoad readPinFile(SignalStore& store, const QString& fileName, const LoadP
     if (!openRegularFile(file, fileName, kind, &opened))
         return {};
     PinFileLoad load = readPinFile(store, file, progress, details);
-    if (identityOf(file.handle()) == opened)
+    if (identityOf(file.handle()) == opened) {
         load.file = opened;
+        load.file->contents = load.contents;
+    }
     return load;
 }
 
@@ -623,9 +672,12 @@ void sortPins(SignalStore& store) {
     }
 }
 
+qint64 longestPinFileText() {
+    return qint64(PinCount) * MaxPoints * MaxPinFileLine;
+}
+
 QByteArray pinFileText(const SignalStore& store) {
-    // "PIN PA3 -I " + value + " " + time + CR LF: at most 11 + 6 + 1 + 11 + 2 characters.
-    constexpr qsizetype MaxLine = 31;
+    constexpr qsizetype MaxLine = MaxPinFileLine;
     qsizetype total = 0;
     for (int i = 0; i < PinCount; ++i)
         total += std::clamp<int>(store.pin(i).pointCount, 0, MaxPoints);

@@ -27,8 +27,12 @@ struct PinFileLoad {
     uint16_t errors = 0;    // PinFileError bits
     bool cancelled = false; // the progress callback stopped the load (readable is false)
     // Read by name: the file read, when it stood the same when it was opened and when the read
-    // ended; nothing when it changed meanwhile or could not be opened.
+    // ended, with its contents when it was read to its end; nothing when it changed meanwhile or
+    // could not be opened.
     std::optional<FileIdentity> file;
+    // A hash of every byte read, whatever pieces they came in; set once the device was read to
+    // its end.
+    std::optional<quint64> contents;
 };
 
 // Hears of every line of a load that raised errors, in file order, once the line has ended.
@@ -77,6 +81,9 @@ void sortPins(SignalStore& store);
 // The text of a pin file holding the store: one line per point, pins in pin order, each line
 // ended by carriage return and line feed.
 QByteArray pinFileText(const SignalStore& store);
+// The most bytes pinFileText gives for any store: every pin full, every line as long as its
+// numbers can make it. A longer file holds no document the program wrote.
+qint64 longestPinFileText();
 
 // Writes the store's text to the file as saveFile does: the file is either replaced by the
 // whole text or left byte for byte as it was, and then the result is false. A target that is

@@ -46,7 +46,7 @@ int utf8Length(QByteArrayView bytes, qsizetype i) {
 }
 
 FileIdentity identityFrom(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::nullopt};
 }
 
 // A lone surrogate that stands for one byte of a name.
@@ -349,7 +349,8 @@ bool saveOwnFile(const QString& fileName, QByteArrayView bytes) {
 
 bool FileIdentity::operator==(const FileIdentity& other) const {
     return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           (!contents || !other.contents || *contents == *other.contents);
 }
 
 std::optional<FileIdentity> identityOf(int fd) {

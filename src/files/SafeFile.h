@@ -68,12 +68,15 @@ bool saveFile(const QString& fileName, QByteArrayView bytes,
 bool saveOwnFile(const QString& fileName, QByteArrayView bytes);
 
 // Which file an open file is, and how it stood: two reads of a name saw the same bytes only
-// when both saw the same identity.
+// when both saw the same identity. A file rewritten in place with as many bytes within one tick
+// of the file system's clock keeps all but its contents: a reader that read the file to its end
+// sets `contents`, and two identities that both have it differ when it does.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
+    std::optional<quint64> contents;
     bool operator==(const FileIdentity& other) const;
 };
 std::optional<FileIdentity> identityOf(int fd);

@@ -160,6 +160,8 @@ void History::storeEmptied() {
 void History::documentBegins(const QString& what) {
     if (documentDepth_++ > 0)
         return;
+    if (documentReplacing)
+        documentReplacing(true);
     pendingDocument_ = {what, {}, true, {}, {}};
     for (int pin = 0; pin < PinCount; ++pin)
         pendingDocument_.changes.push_back({pin, stateOf(pin), {}, {}, {}});
@@ -188,6 +190,8 @@ void History::documentEnds() {
                                       [](const PinChange& c) { return c.before.pointCount <= 0; });
     if (!firstDocument && (!same || !(step.documentAfter == step.documentBefore)))
         record(std::move(step));
+    if (documentReplacing)
+        documentReplacing(false);
     if (storeChanged)
         storeChanged();
 }

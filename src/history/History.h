@@ -69,6 +69,9 @@ public:
     std::function<Display(int pin)> display;
     // Reads the document's state beside the pins for a whole-document step; unset: not kept.
     std::function<DocumentState()> documentState;
+    // Told when a file command begins to replace the document (true), before it touches the
+    // store, and when it has ended (false): meanwhile the store may hold neither document.
+    std::function<void(bool begun)> documentReplacing;
 
     bool canUndo() const { return next_ > 0; }
     bool canRedo() const { return next_ < steps_.size(); }

@@ -1,25 +1,23 @@
 #include "history/Recovery.h"
 
+#include "files/OwnLock.h"
 #include "files/PinFile.h"
 #include "files/SafeFile.h"
-#include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
 #include "view/Document.h"
 #include "view/MainView.h"
 
-#include <QBuffer>
-#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -28,10 +26,11 @@
 #include <thread>
 #include <vector>
 
-QByteArray readOwnFile(const QString& path, bool* ok) {
+QByteArray readOwnFile(const QString& path, bool* ok, qint64 most) {
     QFile file;
-    const bool opened = openOwnFile(file, path);
-    QByteArray bytes = opened ? file.readAll() : QByteArray();
+    const bool opened = openOwnFile(file, path) && file.size() <= most;
+    // No more than allowed, should the file grow meanwhile.
+    QByteArray bytes = opened ? file.read(std::min(file.size(), most)) : QByteArray();
     if (ok)
         *ok = opened && file.error() == QFileDevice::NoError;
     return bytes;
@@ -59,30 +58,29 @@ QString recoveryName(int n) {
     return n == 1 ? RecoveryFileName : QStringLiteral("Velkaro.recovery.%1.in").arg(n);
 }
 
-// The lock that says a recovery file's instance is running. Stale only once its process is
-// gone, however long it has been held.
-std::unique_ptr<QLockFile> lockOf(const QString& recoveryFile) {
-    auto lock = std::make_unique<QLockFile>(recoveryFile + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);
-    return lock;
+// The lock that says a recovery file's instance is running, held until its process is gone.
+std::unique_ptr<OwnLock> lockOf(const QString& recoveryFile) {
+    return std::make_unique<OwnLock>(recoveryFile + QStringLiteral(".lock"));
 }
 
 struct Claim {
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<OwnLock> lock;
     QString path;
 };
 
 // The first recovery name in the directory that no running instance holds and no waiting
-// document uses; nothing when the directory takes no lock.
+// document uses; nothing when the directory takes no lock. A name whose lock file's place holds
+// anything but a lock file is passed over.
 Claim claimIn(const QString& directory) {
     for (int n = 1; n <= MostInstances; ++n) {
         const QString path = QDir(directory).filePath(recoveryName(n));
         if (QFileInfo::exists(path))
             continue;
-        std::unique_ptr<QLockFile> lock = lockOf(path);
-        if (lock->tryLock(0))
+        std::unique_ptr<OwnLock> lock = lockOf(path);
+        const OwnLock::Result result = lock->tryLock();
+        if (result == OwnLock::Result::Taken)
             return {std::move(lock), path};
-        if (lock->error() != QLockFile::LockFailedError)
+        if (result == OwnLock::Result::Refused)
             break;
     }
     return {};
@@ -111,12 +109,16 @@ std::unique_ptr<SignalStore> snapshotOf(const SignalStore& store, Platform& plat
 class RecoveryWriter {
 public:
     enum class Kind {
-        Opened, // the snapshot is what later documents compare with; nothing to keep
-        Forget, // nothing to compare with: every document is kept
-        Keep,   // keep the snapshot, unless it equals what was opened or saved
+        Opened,    // the snapshot is what later documents compare with; nothing to keep
+        Forget,    // nothing to compare with: every document is kept
+        Keep,      // keep the snapshot, unless it equals what was opened or saved or is kept
+        Recovered, // the snapshot was recovered from the file named: it stays there as it is
     };
 
-    explicit RecoveryWriter(QString primary) : primary_(std::move(primary)) {
+    // `fallback`, when it holds a lock, is the file in the state directory to use when the
+    // primary takes nothing.
+    RecoveryWriter(QString primary, Claim fallback)
+        : primary_(std::move(primary)), fallback_(std::move(fallback)) {
         thread_ = std::thread([this] { run(); });
     }
     ~RecoveryWriter() {
@@ -128,13 +130,14 @@ public:
         thread_.join();
     }
 
-    void post(Kind kind, std::unique_ptr<SignalStore> snapshot, const QString& name) {
+    void post(Kind kind, std::unique_ptr<SignalStore> snapshot, const QString& name,
+              const QString& at) {
         {
             const std::lock_guard lock(mutex_);
             // A newer document makes a waiting one pointless.
             if (kind == Kind::Keep && !jobs_.empty() && jobs_.back().kind == Kind::Keep)
                 jobs_.pop_back();
-            jobs_.push_back({kind, std::move(snapshot), name});
+            jobs_.push_back({kind, std::move(snapshot), name, at});
         }
         wake_.notify_one();
     }
@@ -156,6 +159,13 @@ private:
         Kind kind;
         std::unique_ptr<SignalStore> snapshot;
         QString name;
+        QString at; // Recovered: the file it came from
+    };
+    // The document a file holds, as its text and name.
+    struct Kept {
+        QByteArray text;
+        QString name;
+        bool operator==(const Kept&) const = default;
     };
 
     void run() {
@@ -188,10 +198,17 @@ private:
             const QByteArray text = pinFileText(*job.snapshot);
             if (opened_ && *opened_ == text)
                 removeKept();
-            else
+            else if (kept_ != Kept{text, job.name})
                 keep(text, job.name);
             break;
         }
+        case Kind::Recovered:
+            // The file stays byte for byte as it was, wrong lines included, until the document
+            // changes; it only moves from the second place to the first.
+            opened_.reset();
+            kept_ = Kept{pinFileText(*job.snapshot), job.name};
+            setKept(moveToPrimary(job.at, job.name), true);
+            break;
         }
     }
 
@@ -226,13 +243,30 @@ private:
         for (const QString& other : {primary_, fallback_.path})
             if (!other.isEmpty() && other != at)
                 removeRecoveryFile(other);
+        kept_ = Kept{text, name};
         setKept(at, true);
+    }
+
+    // Where the file at `at` is once moved, as it is, to the primary place; `at` when it cannot.
+    QString moveToPrimary(const QString& at, const QString& name) {
+        if (primary_.isEmpty() || at == primary_)
+            return at;
+        bool read = false;
+        const QByteArray bytes = readOwnFile(at, &read, longestPinFileText());
+        if (!read || !writeAt(primary_, bytes, name))
+            return at;
+        removeRecoveryFile(at);
+        // Its place in the second directory is taken again when first needed.
+        if (at == fallback_.path)
+            fallback_ = Claim{};
+        return primary_;
     }
 
     void removeKept() {
         for (const QString& path : {primary_, fallback_.path})
             if (!path.isEmpty())
                 removeRecoveryFile(path);
+        kept_.reset();
         setKept(QString(), true);
     }
 
@@ -245,6 +279,7 @@ private:
     const QString primary_;
     Claim fallback_;                   // taken on the writer's thread when first needed
     std::optional<QByteArray> opened_; // the text of what was last opened or saved
+    std::optional<Kept> kept_;         // the document at keptAt_, when it is the last kept
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
@@ -269,8 +304,7 @@ QElapsedTimer& monotonic() {
 } // namespace
 
 Recovery::Recovery(MainView& view, Document& document, Platform& platform)
-    : store_(document.store()), view_(view), document_(document), form2_(view.pinConfig()),
-      platform_(platform) {
+    : store_(document.store()), view_(view), document_(document), platform_(platform) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &Recovery::writeNow);
@@ -289,11 +323,25 @@ QString Recovery::keptAt() const {
     return writer_ ? writer_->keptAt() : QString();
 }
 
-void Recovery::post(int kind) {
+void Recovery::post(int kind, const QString& at) {
     if (!writer_)
         return;
+    if (kind == Keep && replaced_) {
+        writer_->post(RecoveryWriter::Kind::Keep, snapshotOf(*replaced_, platform_), replacedName_,
+                      at);
+        return;
+    }
     const QString name = document_.fileName();
-    writer_->post(RecoveryWriter::Kind(kind), snapshotOf(store_, platform_), name);
+    writer_->post(RecoveryWriter::Kind(kind), snapshotOf(store_, platform_), name, at);
+}
+
+void Recovery::documentReplacing(bool begun) {
+    if (!begun) {
+        replaced_.reset();
+        return;
+    }
+    replaced_ = snapshotOf(store_, platform_);
+    replacedName_ = document_.fileName();
 }
 
 void Recovery::documentChanged() {
@@ -345,7 +393,7 @@ bool Recovery::start() {
     struct Waiting {
         QString path;
         QDateTime written;
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<OwnLock> lock;
     };
     std::vector<Waiting> waiting;
     const QString startDirectory = QDir(view_.startDirectory()).absolutePath();
@@ -356,20 +404,30 @@ bool Recovery::start() {
                 continue;
             // A running instance holds its file's lock: its document is not ours to offer.
             const QString path = entry.absoluteFilePath();
-            std::unique_ptr<QLockFile> lock = lockOf(path);
-            if (lock->tryLock(0))
+            std::unique_ptr<OwnLock> lock = lockOf(path);
+            if (lock->tryLock() == OwnLock::Result::Taken)
                 waiting.push_back({path, entry.lastModified(), std::move(lock)});
         }
     }
     std::sort(waiting.begin(), waiting.end(),
               [](const Waiting& a, const Waiting& b) { return a.written > b.written; });
-    QString taken;
+    Claim taken;
     for (Waiting& w : waiting) {
-        bool readable = false;
-        const QByteArray bytes = readOwnFile(w.path, &readable);
-        if (!readable)
+        QFile file;
+        if (!openOwnFile(file, w.path))
             continue;
-        const QString name = decodeFileName(readOwnFile(w.path + RecoveryNameSuffix));
+        // No document is longer: whatever it holds, it was not written here.
+        if (file.size() > longestPinFileText()) {
+            platform_.messageBox(QStringLiteral("Il file ") + w.path +
+                                     QStringLiteral(" è più grande di qualsiasi documento: non "
+                                                    "viene riaperto."),
+                                 MsgButtons::Ok, MsgIcon::Warning);
+            continue;
+        }
+        file.close();
+        bool named = false;
+        const QByteArray nameBytes = readOwnFile(w.path + RecoveryNameSuffix, &named, PATH_MAX);
+        const QString name = named ? decodeFileName(nameBytes) : QString();
         QString question = QStringLiteral("Il programma è stato chiuso con modifiche non salvate.");
         if (!name.isEmpty())
             question += QChar(13) + QStringLiteral("Documento: ") + name;
@@ -378,24 +436,28 @@ bool Recovery::start() {
             removeRecoveryFile(w.path);
             continue;
         }
-        loadRecovered(bytes, name);
-        taken = w.path;
-        // A document waiting in the start directory stays where it is, now this instance's own.
-        if (QFileInfo(w.path).absolutePath() == startDirectory) {
-            ownLock_ = std::move(w.lock);
-            ownFile_ = w.path;
-        }
+        loadRecovered(w.path, name);
+        taken = {std::move(w.lock), w.path};
         break;
     }
     // The documents not offered wait for the next start.
     waiting.clear();
+    // A recovered document stays where it is, now this instance's own: in the start directory
+    // as its file, in the state directory as the second place.
+    Claim fallback;
+    if (!taken.path.isEmpty() && QFileInfo(taken.path).absolutePath() == startDirectory) {
+        ownLock_ = std::move(taken.lock);
+        ownFile_ = taken.path;
+    } else if (!taken.path.isEmpty()) {
+        fallback = {std::move(taken.lock), taken.path};
+    }
     if (ownFile_.isEmpty()) {
         Claim claim = claimIn(startDirectory);
         ownLock_ = std::move(claim.lock);
         ownFile_ = claim.path;
     }
-    writer_ = std::make_unique<RecoveryWriter>(ownFile_);
-    if (taken.isEmpty()) {
+    writer_ = std::make_unique<RecoveryWriter>(ownFile_, std::move(fallback));
+    if (taken.path.isEmpty()) {
         if (!changedBeforeStart_) {
             post(Opened);
             return false;
@@ -404,32 +466,17 @@ bool Recovery::start() {
         writeNow();
         return false;
     }
-    // The recovered document is in this instance's own file before the one it came from goes.
-    post(Forget);
-    writeNow();
+    // Loading it was no change of the user's.
+    timer_->stop();
+    firstPending_ = -1;
+    post(Recovered, taken.path);
     writer_->flush();
-    if (taken != keptAt() && !keptAt().isEmpty())
-        removeRecoveryFile(taken);
     return true;
 }
 
-void Recovery::loadRecovered(const QByteArray& bytes, const QString& name) {
+void Recovery::loadRecovered(const QString& path, const QString& name) {
     view_.resetDocument();
-    QByteArray text = bytes;
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::ReadOnly);
-    readPinFile(store_, buffer);
-    sortPins(store_);
-    // Shown as a loaded file is: the first eight pins that hold points.
-    int checked = 0;
-    for (int i = 0; i < PinCount; ++i) {
-        const bool visible = store_.pin(i).pointCount > 0 && checked < 8;
-        checked += visible ? 1 : 0;
-        form2_->Check1[size_t(i)]->setChecked(visible);
-    }
-    form2_->InizializzaForm2();
-    view_.refreshMenus();
-    view_.redraw();
+    view_.openFile(path, FileKind::Own);
     const QString recovered = QStringLiteral("(documento recuperato)");
     view_.setCaption(name.isEmpty() ? AppTitle + QLatin1Char(' ') + recovered
                                     : AppTitle + QStringLiteral(" (") + name +

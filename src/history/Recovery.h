@@ -1,16 +1,14 @@
 #pragma once
 
-#include "ui/LazyForm.h"
-
 #include <QObject>
 #include <QString>
+#include <limits>
 #include <memory>
 
 class Document;
-class Form2;
 class MainView;
+class OwnLock;
 class Platform;
-class QLockFile;
 class QTimer;
 class SignalStore;
 class RecoveryWriter;
@@ -47,6 +45,10 @@ public:
 
     // The store changed: a write is scheduled.
     void documentChanged();
+    // A file command begins to replace the document (true) or has ended (false). Meanwhile the
+    // document kept is the one the command began with: the store, emptied while a file is
+    // chosen, is no document of the user's.
+    void documentReplacing(bool begun);
     // A new document was opened or the document saved: it becomes what later ones compare with.
     void documentOpened();
 
@@ -72,19 +74,21 @@ public:
 
 private:
     // The writer's jobs, in the order of its kinds.
-    enum Job { Opened, Forget, Keep };
-    void post(int job);
-    // Loads a recovered document and shows it under its name.
-    void loadRecovered(const QByteArray& bytes, const QString& name);
+    enum Job { Opened, Forget, Keep, Recovered };
+    void post(int job, const QString& at = QString());
+    // Loads a recovered document as a file is opened, and shows it under its name.
+    void loadRecovered(const QString& path, const QString& name);
 
     SignalStore& store_;
     MainView& view_;
     Document& document_;
-    LazyForm<Form2>& form2_;
     Platform& platform_;
-    std::unique_ptr<QLockFile> ownLock_;
+    std::unique_ptr<OwnLock> ownLock_;
     QString ownFile_;
     std::unique_ptr<RecoveryWriter> writer_;
+    // While a file command replaces the document: the document it began with, and its file.
+    std::unique_ptr<SignalStore> replaced_;
+    QString replacedName_;
     QTimer* timer_ = nullptr;
     qint64 firstPending_ =
         -1; // when the oldest unwritten change came (ms on the monotonic clock); -1: none
@@ -94,6 +98,8 @@ private:
 };
 
 // The only ways to the program's own recovery files: a read that yields nothing for anything but
-// a regular file, and a write that replaces the file whole or leaves it as it was.
-QByteArray readOwnFile(const QString& path, bool* ok = nullptr);
+// a regular file, and a write that replaces the file whole or leaves it as it was. A file of more
+// than `most` bytes is not read: `ok` is false.
+QByteArray readOwnFile(const QString& path, bool* ok = nullptr,
+                       qint64 most = std::numeric_limits<qint64>::max());
 bool writeOwnFile(const QString& path, const QByteArray& bytes);

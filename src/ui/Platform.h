@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 // Buttons and icons of a message box, and the answer codes it returns.
 enum class MsgButtons { Ok, YesNo, OkCancel };
 enum class MsgIcon { Warning, Question, Information };
@@ -103,6 +105,12 @@ public:
     std::function<void(const QString& fullName)> fileChosen;
     // Ends the program once the current handler returns.
     virtual void endProgram() = 0;
+    // The desktop session asks the program to keep its work now, since it may end the program
+    // without a close: `save` runs at each request, while `context` lives. Without a session,
+    // never.
+    virtual void whenSessionSaves(QObject* context, std::function<void()> save) {
+        (void)context, (void)save;
+    }
     // Starts a long task: once it has lasted about half a second a dialog shows the text, how
     // far it has come and a button to cancel it. Without a screen, a task that never cancels.
     virtual std::unique_ptr<Progress> startProgress(const QString& text) {

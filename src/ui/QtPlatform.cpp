@@ -18,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSessionManager>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTextEdit>
@@ -319,6 +320,11 @@ FileChoice QtPlatform::saveFileDialog(const QString& filter, int flags) {
     if (!(flags & DialogOverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     return choiceFrom(dialog, filter);
+}
+
+void QtPlatform::whenSessionSaves(QObject* context, std::function<void()> save) {
+    connect(qApp, &QGuiApplication::commitDataRequest, context,
+            [save = std::move(save)](QSessionManager&) { save(); });
 }
 
 void QtPlatform::endProgram() {

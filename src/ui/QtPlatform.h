@@ -39,6 +39,7 @@ public:
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override;
+    void whenSessionSaves(QObject* context, std::function<void()> save) override;
     std::unique_ptr<Progress> startProgress(const QString& text) override;
 
     // How long a task runs before its progress dialog shows, in milliseconds.

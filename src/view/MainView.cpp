@@ -239,6 +239,10 @@ void MainView::resetDocument() {
     form1_.ResetData();
 }
 
+void MainView::openFile(const QString& path, FileKind kind) {
+    form1_.ApriFile(path, kind);
+}
+
 QString MainView::caption() const {
     return form1_.windowTitle();
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+enum class FileKind;
 class QAction;
 class QDockWidget;
 class QMainWindow;
@@ -125,6 +126,8 @@ public:
     void requestRedraw(); // PrintBar at the next paint
     void refreshMenus();  // InizializzaMenu
     void resetDocument(); // ResetData
+    // The designed open of a file by its path ("Apri file ..." after the dialog).
+    void openFile(const QString& path, FileKind kind);
     QString caption() const;
     void setCaption(const QString& caption);
     QString startDirectory() const;

@@ -2,6 +2,7 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
+#include "files/SafeFile.h"
 #include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -318,6 +321,22 @@ private slots:
         QVERIFY(f.platform.boxes[0].text.contains(QStringLiteral("absent.in")));
         QCOMPARE(f.app->form1().windowTitle(), QStringLiteral("Velkaro"));
         QCOMPARE(f.app->form1().recentCount, int16_t(0));
+    }
+
+    // A name whose bytes are no text, as the shell passes it on, opens its file; the list of
+    // recent files keeps it byte for byte.
+    void commandLineNameInAnyBytes() {
+        AppFixture f;
+        const QByteArray bytes = QFile::encodeName(f.path(QStringLiteral("pin"))) + "\xff.in";
+        const QByteArray line = "PIN PA0 -I 1 5\r\n";
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, line.constData(), size_t(line.size())), ssize_t(line.size()));
+        ::close(fd);
+        f.app->openAtStart(decodeFileName(bytes));
+        QVERIFY(f.platform.boxes.isEmpty());
+        QCOMPARE(f.app->store().pin(0).pointCount, int16_t(1));
+        QCOMPARE(encodeFileName(f.app->form1().RecentFiles[0]), bytes);
     }
 
     void examplesLoadWithoutWarnings_data() {

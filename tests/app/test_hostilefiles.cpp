@@ -1,3 +1,4 @@
+#include "history/Recovery.h"
 #include "mainwindow/Form1.h"
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
@@ -198,6 +199,49 @@ private slots:
         QVERIFY(f.platform.boxes.isEmpty());
         QCOMPARE(describeNode(dat), before);
         QCOMPARE(describeNode(dat + QStringLiteral(".target")), targetBefore);
+    }
+
+    // Whatever takes a lock file's place, in the start directory or in the state directory, is
+    // neither opened nor waited on: the document is kept under the next free name, the node
+    // stays as it was, and "&Esci" ends. A document whose lock is such a node is not offered.
+    void lockFilesOfAnyKind_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inState");
+        for (bool inState : {false, true}) {
+            for (const char* kind : {"fifo", "device", "socket", "directory", "link to fifo",
+                                     "link to directory", "link to missing"})
+                QTest::addRow("%s, %s", kind, inState ? "state directory" : "start directory")
+                    << QString::fromLatin1(kind) << inState;
+        }
+    }
+    void lockFilesOfAnyKind() {
+        QFETCH(QString, kind);
+        QFETCH(bool, inState);
+        AppFixture f;
+        f.app.reset();
+        const QString state = f.path(QStringLiteral("state/velkaro"));
+        const QString place = inState ? state : f.dir.path();
+        QVERIFY(QDir().mkpath(state));
+        const QString lock = QDir(place).filePath(QStringLiteral("Velkaro.recovery.in.lock"));
+        if (!makeNode(kind, lock))
+            QSKIP("this system does not let the test make the node");
+        const QString before = describeNode(lock);
+        // In the start directory a waiting document behind the node; the state directory is
+        // used once the start directory's own name is taken by a directory.
+        if (!inState)
+            f.writeFile(QStringLiteral("Velkaro.recovery.in"), "PIN PA1 -I 1 7\r\n");
+        f.app = std::make_unique<Application>(f.platform);
+        QVERIFY(f.platform.boxes.isEmpty());
+        if (inState)
+            QVERIFY(QDir().mkdir(f.app->recovery().ownFile()));
+        f.app->form1().mnuGestAddDPin[3]->trigger();
+        f.app->recovery().flush();
+        QCOMPARE(f.app->recovery().keptAt(),
+                 QDir(place).filePath(QStringLiteral("Velkaro.recovery.2.in")));
+        f.app->form1().mnuFileExit->trigger();
+        QCOMPARE(f.platform.ends, 1);
+        QCOMPARE(describeNode(lock), before);
+        QVERIFY(f.platform.boxes.isEmpty());
     }
 
     void exitOnAFailingDiskKeepsTheOldList() {

@@ -6,10 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +178,94 @@ private slots:
             if (store->pin(i).pointCount > 0)
                 pins.push_back(i);
         QCOMPARE(readAll(dir.filePath(QStringLiteral("demo.csv"))), csvText(*store, pins));
+    }
+
+    // An output that is one of the command's inputs, by its name, a link or a second hard link,
+    // is refused before anything is written; the input stays as it was.
+    void outputOverItsInputIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        const auto args = [](const char* text) { return QString::fromLatin1(text).split(' '); };
+        QTest::newRow("export vcd, same name") << args("--export vcd own.in own.in") << "own.in"
+                                               << "own.in";
+        QTest::newRow("export csv, same name") << args("--export csv own.in own.in") << "own.in"
+                                               << "own.in";
+        QTest::newRow("export csv, through a link")
+            << args("--export csv own.in soft.in") << "own.in"
+            << "soft.in";
+        QTest::newRow("export vcd, a link over a hard link")
+            << args("--export vcd --timescale 1ns soft.in hard.in") << "soft.in"
+            << "hard.in";
+        QTest::newRow("import, same name") << args("--import-vcd own.vcd own.vcd") << "own.vcd"
+                                           << "own.vcd";
+        QTest::newRow("import, through a link")
+            << args("--import-vcd own.vcd --unit 1ns soft.vcd") << "own.vcd"
+            << "soft.vcd";
+        QTest::newRow("import, a hard link") << args("--import-vcd hard.vcd own.vcd") << "hard.vcd"
+                                             << "own.vcd";
+    }
+    void outputOverItsInputIsRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QTemporaryDir here;
+        const auto at = [&here](const char* name) { return here.filePath(QLatin1String(name)); };
+        const QByteArray pins = readAll(dir.filePath(QStringLiteral("demo.in")));
+        const QByteArray dump = "$timescale 1us $end $scope module top $end $var wire 1 ! PA0 "
+                                "$end $upscope $end $enddefinitions $end #0 1! #5 0!\n";
+        for (const auto& [name, bytes] : {std::pair{"own.in", pins}, std::pair{"own.vcd", dump}}) {
+            QFile file(at(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        for (const QString& suffix : {QStringLiteral(".in"), QStringLiteral(".vcd")}) {
+            const QString own = QStringLiteral("own") + suffix;
+            QVERIFY(QFile::link(own, here.filePath(QStringLiteral("soft") + suffix)));
+            QCOMPARE(
+                ::link(
+                    QFile::encodeName(here.filePath(own)).constData(),
+                    QFile::encodeName(here.filePath(QStringLiteral("hard") + suffix)).constData()),
+                0);
+        }
+        const QByteArray before = readAll(here.filePath(input));
+        const Run run = velkaro(arguments, here.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("Impossibile salvare il file ") + output +
+                              QStringLiteral(": è lo stesso file di ") + input +
+                              QStringLiteral(".\n"));
+        QCOMPARE(readAll(here.filePath(input)), before);
+        QCOMPARE(readAll(at("own.in")), pins);
+        QCOMPARE(readAll(at("own.vcd")), dump);
+        QVERIFY(QFileInfo(at("soft.in")).isSymLink());
+        QVERIFY(QFileInfo(at("soft.vcd")).isSymLink());
+    }
+
+    // Names whose bytes are no text, as a shell passes them on, reach their files: read, and
+    // written under exactly those bytes.
+    void namesInAnyBytes() {
+        QTemporaryDir here;
+        const QByteArray line = "PIN PA0 -I 1 5\r\n";
+        const QByteArray input = QFile::encodeName(here.path()) + "/pin\xff.in";
+        const int fd = ::open(input.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, line.constData(), size_t(line.size())), ssize_t(line.size()));
+        ::close(fd);
+        QProcess shell;
+        shell.setWorkingDirectory(here.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("\"$0\" --check \"$(printf 'pin\\377.in')\" && "
+                                    "exec \"$0\" --export csv \"$(printf 'pin\\377.in')\" "
+                                    "\"$(printf 'out\\376.csv')\""),
+                     QStringLiteral(VELKARO_PROGRAM)});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 0);
+        QVERIFY(shell.readAllStandardOutput().endsWith(": nessun errore\n"));
+        struct stat st {};
+        QCOMPARE(::stat((QFile::encodeName(here.path()) + "/out\xfe.csv").constData(), &st), 0);
+        QVERIFY(st.st_size > 0);
     }
 
     // --map moves a signal to another pin or leaves it out; the suggestion gives way.

@@ -10,9 +10,32 @@
 #include <QFile>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
+
+// Rewrites the file in place with other bytes as many as before, and sets its times back, as a
+// rewrite within one tick of the file system's clock leaves them.
+void rewriteKeepingSizeAndTime(const QString& name) {
+    const QByteArray path = QFile::encodeName(name);
+    struct stat before {};
+    QCOMPARE(::stat(path.constData(), &before), 0);
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes.replace("PIN", "NIP");
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    struct stat after {};
+    QCOMPARE(::stat(path.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+}
 
 struct Loaded {
     std::unique_ptr<SignalStore> store;
@@ -184,6 +207,8 @@ private slots:
         QTest::addColumn<bool>("listed");
         QTest::newRow("unchanged") << QStringLiteral("none") << true;
         QTest::newRow("rewritten in place") << QStringLiteral("rewrite") << false;
+        QTest::newRow("rewritten in place, as long, within one tick")
+            << QStringLiteral("same size and time") << false;
         QTest::newRow("replaced by another file") << QStringLiteral("replace") << false;
         QTest::newRow("removed") << QStringLiteral("remove") << false;
     }
@@ -198,6 +223,8 @@ private slots:
                 return;
             if (change == QLatin1String("rewrite"))
                 f.writeFile(QStringLiteral("wrong.in"), "PIN PA0 -X 1 1\n");
+            else if (change == QLatin1String("same size and time"))
+                rewriteKeepingSizeAndTime(name);
             else if (change == QLatin1String("replace"))
                 QVERIFY(::rename(QFile::encodeName(other).constData(),
                                  QFile::encodeName(name).constData()) == 0);

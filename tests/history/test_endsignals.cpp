@@ -193,10 +193,12 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        // As another program would have left it; this one writes it in its own form.
+        // As another program would have left it: it stays so until the document changes, and
+        // is then written in this program's own form.
+        const QByteArray left = "PIN PA1 -I 0 30\nPIN PA1 -I 1 7\n";
         QProcess program;
-        QVERIFY(startOnKept(program, dir, "PIN PA1 -I 0 30\nPIN PA1 -I 1 7\n",
-                            QStringLiteral("vnc:size=800x600:port=%1").arg(port)));
+        QVERIFY(
+            startOnKept(program, dir, left, QStringLiteral("vnc:size=800x600:port=%1").arg(port)));
         VncKeyboard keyboard;
         if (!keyboard.connectTo(port)) {
             program.kill();
@@ -206,7 +208,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(kept + QStringLiteral(".lock")), 20000);
         QTest::qWait(500);
         keyboard.press(VncKeyboard::Return); // "Sì": the document comes back
-        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(kept), document, 10000);
+        QTest::qWait(Recovery::LongestWait + 500);
+        QCOMPARE(bytesOf(kept), left);
         keyboard.press('n', true); // "Nuovo file", asked first
         keyboard.press(VncKeyboard::Return);
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(kept), 10000);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -286,6 +287,133 @@ private slots:
         QCOMPARE(f.platform.ends, 1);
         QVERIFY(QFile::exists(f.path(QStringLiteral("Velkaro.dat"))));
         qputenv("XDG_STATE_HOME", QFile::encodeName(f.path(QStringLiteral("state"))));
+    }
+
+    // A file in a recovery file's place longer than any document is not read: one warning
+    // names it, nothing is asked, the file stays, and the program keeps its document under the
+    // next name. A file of the longest document's size is offered.
+    void tooLongForADocumentIsNotRead_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("as long as the longest document") << longestPinFileText() << true;
+        QTest::newRow("one byte longer") << longestPinFileText() + 1 << false;
+        QTest::newRow("64 GiB") << (qint64(64) << 30) << false;
+    }
+    void tooLongForADocumentIsNotRead() {
+        QFETCH(qint64, size);
+        QFETCH(bool, offered);
+        AppFixture f;
+        f.app.reset();
+        {
+            QFile file(kept(f));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!file.resize(size))
+                QSKIP("this file system takes no sparse file of that size");
+        }
+        f.platform.answers << AnswerNo;
+        f.app = std::make_unique<Application>(f.platform);
+        QCOMPARE(f.platform.boxes.size(), 1);
+        if (offered) {
+            QCOMPARE(f.platform.boxes[0].icon, MsgIcon::Question);
+            return;
+        }
+        QCOMPARE(f.platform.boxes[0].icon, MsgIcon::Warning);
+        QCOMPARE(f.platform.boxes[0].text,
+                 QStringLiteral("Il file ") + kept(f) +
+                     QStringLiteral(" è più grande di qualsiasi documento: non viene riaperto."));
+        QCOMPARE(QFileInfo(kept(f)).size(), size);
+        QCOMPARE(f.app->recovery().ownFile(), f.path(QStringLiteral("Velkaro.recovery.2.in")));
+        QCOMPARE(pinFileText(f.app->store()), QByteArray());
+    }
+
+    // "Sì" loads a kept document with a wrong line as "&Apri file ..." would, load report
+    // included; the file stays byte for byte as it was (moved to the start directory when it
+    // waited in the second place) until the document changes.
+    void recoveredWithAWrongLine_data() {
+        QTest::addColumn<bool>("inState");
+        QTest::newRow("start directory") << false;
+        QTest::newRow("state directory") << true;
+    }
+    void recoveredWithAWrongLine() {
+        QFETCH(bool, inState);
+        AppFixture f;
+        f.app.reset();
+        const QByteArray bytes = "PIN PA0 -I 1 5\r\nXYZ\r\nPIN PB1 -A 7 9\r\n";
+        const QString state = f.path(QStringLiteral("state/velkaro"));
+        QVERIFY(QDir().mkpath(state));
+        const QString waiting = inState ? QDir(state).filePath(RecoveryFileName) : kept(f);
+        {
+            QFile file(waiting);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        f.platform.answers << AnswerYes;
+        f.app = std::make_unique<Application>(f.platform);
+        Application& app = *f.app;
+        QCOMPARE(f.platform.boxes.size(), 2);
+        QCOMPARE(f.platform.boxes[1].text, pinFileReport(ErrBadFormat));
+        QCOMPARE(f.platform.boxes[1].icon, MsgIcon::Warning);
+        QVERIFY(f.platform.boxes[1].details.startsWith(QStringLiteral("Riga 2: XYZ\r")));
+        QCOMPARE(f.platform.beeps, 1);
+        QCOMPARE(pinFileText(app.store()), QByteArray("PIN PA0 -I 1 5\r\nPIN PB1 -A 7 9\r\n"));
+        QVERIFY(app.recovery().recovered());
+        // Longer than any write could wait, and through an exit's write.
+        QTest::qWait(Recovery::LongestWait + 300);
+        QVERIFY(app.recovery().beforeEnd(false));
+        QCOMPARE(app.recovery().keptAt(), kept(f));
+        QCOMPARE(bytesOf(kept(f)), bytes);
+        QCOMPARE(QFile::exists(QDir(state).filePath(RecoveryFileName)), false);
+        change(app, 3);
+        app.recovery().flush();
+        QCOMPARE(bytesOf(kept(f)), pinFileText(app.store()));
+        QVERIFY(f.platform.unexpected.isEmpty());
+    }
+
+    // Ended while the open dialog is up, after "Sì" to leaving the changes, as a signal ends it:
+    // the document kept is the one the user had, whether or not it had been written yet.
+    void endedWhileAFileIsChosen_data() {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("change already kept") << true;
+        QTest::newRow("change not yet written") << false;
+    }
+    void endedWhileAFileIsChosen() {
+        QFETCH(bool, written);
+        AppFixture f;
+        Application& app = *f.app;
+        openDocument(f, app);
+        change(app);
+        if (written)
+            app.recovery().flush();
+        const QByteArray had = pinFileText(app.store());
+        QByteArray keptMeanwhile;
+        const auto dialogStart = f.platform.dialogStart;
+        f.platform.dialogStart = [&] {
+            app.form1().mnuFileExit->trigger();
+            keptMeanwhile = bytesOf(kept(f));
+            return dialogStart();
+        };
+        f.platform.answers << AnswerYes;
+        f.platform.files << QString();
+        app.form1().mnuFileOpen->trigger();
+        QCOMPARE(f.platform.ends, 1);
+        QCOMPARE(keptMeanwhile, had);
+        QVERIFY(f.platform.unexpected.isEmpty());
+    }
+
+    // The desktop session's request to keep the work writes the document and the list of recent
+    // files at once, and the program goes on.
+    void sessionSaveKeepsEverything() {
+        AppFixture f;
+        Application& app = *f.app;
+        QVERIFY(f.platform.sessionSaves);
+        const QString document = openDocument(f, app);
+        change(app);
+        f.platform.sessionSaves();
+        QCOMPARE(bytesOf(kept(f)), pinFileText(app.store()));
+        QCOMPARE(bytesOf(f.path(QStringLiteral("Velkaro.dat"))),
+                 QByteArray(" 1 \r\n") + QFile::encodeName(document) + "\r\n");
+        QCOMPARE(f.platform.ends, 0);
+        QVERIFY(f.platform.boxes.isEmpty());
     }
 
     // "Salva": without a file it is "Salva con nome ..."; then it writes there with no dialog.

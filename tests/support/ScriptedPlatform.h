@@ -36,6 +36,12 @@ public:
     FileChoice openFileDialog(const QString& filter, int flags) override;
     FileChoice saveFileDialog(const QString& filter, int flags) override;
     void endProgram() override { ++ends; }
+    // Kept in `sessionSaves`: a test asks as the desktop session would.
+    void whenSessionSaves(QObject* context, std::function<void()> save) override {
+        (void)context;
+        sessionSaves = std::move(save);
+    }
+    std::function<void()> sessionSaves;
     std::unique_ptr<Progress> startProgress(const QString& text) override;
 
     // Answers for the next boxes. A box of OK alone needs no answer: it gets AnswerOk.
