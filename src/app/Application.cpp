@@ -92,8 +92,8 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
     keepViewLive(*editMenu_, *form1_);
     traceEditing_ = std::make_unique<TraceEditing>(*store_, platform_, *form1_, form2_, *editMenu_);
     vcdImport_ = std::make_unique<VcdImportMenu>(*store_, platform_, *form1_, form2_);
-    compareView_ = std::make_unique<CompareView>(*store_, platform_, *form1_, form2_, *editMenu_);
-    compareView_->cursorA = [this](int32_t time) { measure_->cursors.setA(time); };
+    compareView_ = std::make_unique<CompareView>(*store_, platform_, *form1_, form2_, *editMenu_,
+                                                 compareWindowOf(*form1_, form2_));
     documentFile_ = std::make_unique<DocumentFile>(*form1_, platform_);
     recovery_ = std::make_unique<Recovery>(*store_, *form1_, form2_, platform_);
     for (auto [get, set] : {std::pair{&editMenu_->fileName, &editMenu_->setFileName},

@@ -3,6 +3,7 @@
 #include "ui/LazyForm.h"
 
 #include "compare/Compare.h"
+#include "compare/CompareWindow.h"
 #include "ui/DrawingSurface.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class DifferenceDock;
 class EditMenu;
 class Form1;
 class Form2;
@@ -19,18 +21,22 @@ class Platform;
 class SignalStore;
 
 // Comparing the document with a reference pin file in the main window: the reference's traces
-// over the document's rows, every difference shaded on its row and marked on the ruler, and
-// keys to go from one difference to the next. Items of "&Visualizza".
+// over the document's rows, every difference shaded on its row and marked on the ruler, the
+// dock "Differenze" listing them, and keys to go from one difference to the next. Going to a
+// difference zooms onto it, shows its pin's row and outlines it; the measuring cursors stay. A
+// change to the document, a new tolerance or another reference compares again at once. Items of
+// "&Visualizza".
 class CompareView : public QObject, public ViewLayer {
     Q_OBJECT
 public:
     CompareView(SignalStore& store, Platform& platform, Form1& form1, LazyForm<Form2>& form2,
-                EditMenu& editMenu);
+                EditMenu& editMenu, std::unique_ptr<CompareWindow> window);
     ~CompareView() override;
 
     void mnuViewCompare_Click();
     void mnuViewCompareNext_Click();
     void mnuViewComparePrevious_Click();
+    void mnuViewCompareList_Click();
     void mnuViewCompareTolerance_Click();
     void mnuViewCompareClose_Click();
 
@@ -41,10 +47,20 @@ public:
     const std::vector<Difference>& differences() const { return differences_; }
     const SignalStore& reference() const { return *reference_; }
     int32_t tolerance() const { return tolerance_; }
-    // The time the last move to a difference marked, or -1.
-    int32_t marked() const { return marked_; }
-    // Puts the measuring cursor A at a time; unset, the layer draws its own marker.
-    std::function<void(int32_t)> cursorA;
+    // Compares again with another tolerance.
+    void setTolerance(int32_t tolerance);
+    // The difference gone to, as an index into differences(), or -1.
+    int current() const { return current_; }
+    // The time of the difference gone to, or -1.
+    int32_t marked() const;
+    // Goes to a difference (an index into differences()): zoomed onto, its row shown, outlined,
+    // told in the status bar and selected in the list.
+    void goTo(int difference);
+    // "Differenza 3 di 12 · PIN A0 · 4061–4064 (3) · atteso 1, ottenuto 0": numbered in the
+    // order of the walk, by time, then by pin.
+    QString statusText(int difference) const;
+    // The dock, made at the first comparison; null before.
+    DifferenceDock* dock() const { return dock_; }
 
     // Asks for the tolerance in time units, showing the current one; nothing when cancelled.
     std::function<std::optional<int32_t>(int32_t current)> askTolerance;
@@ -52,6 +68,7 @@ public:
     QAction* mnuViewCompare = nullptr;
     QAction* mnuViewCompareNext = nullptr;
     QAction* mnuViewComparePrevious = nullptr;
+    QAction* mnuViewCompareList = nullptr; // shows or hides the dock "Differenze"
     QAction* mnuViewCompareTolerance = nullptr;
     QAction* mnuViewCompareClose = nullptr;
 
@@ -59,6 +76,8 @@ public:
     static inline const QColor ReferenceColour{128, 128, 128, 120};
     static inline const QColor ShadeColour{255, 0, 0, 48};
     static inline const QColor MarkColour{220, 0, 0};
+    // The difference gone to and its pin's label.
+    static inline const QColor CurrentColour{0, 90, 230};
 
     void paintLayer(QPainter& painter) override;
 
@@ -69,11 +88,12 @@ private:
     void recompute();
     void scheduleRecompute();
     void updateActions();
-    // Shows the stretch from `time` on: the window moves there, keeping its width.
-    void showDifferenceAt(int32_t time);
-    // Marks the difference stepped to: cursor A goes there when the window has cursors,
-    // otherwise this layer draws a marker.
-    void moveCursorA(int32_t time);
+    // The differences shown again: list, walk, status.
+    void differencesChanged();
+    // One step of the walk, forwards or back; past either end it asks to start again.
+    void step(bool forwards);
+    // The window of time that shows a difference readably, with context on both sides.
+    std::pair<int32_t, int32_t> windowFor(const Difference& difference) const;
 
     SignalStore& store_;
     Platform& platform_;
@@ -81,8 +101,12 @@ private:
     LazyForm<Form2>& form2_;
     std::unique_ptr<SignalStore> reference_;
     std::vector<Difference> differences_;
+    std::unique_ptr<CompareWindow> window_;
+    DifferenceDock* dock_ = nullptr;
+    std::vector<int> walk_;     // indices into differences_ by time, then pin
+    std::vector<int> walkStep_; // the place in walk_ of each difference
+    int current_ = -1;
     int32_t tolerance_ = 0;
-    int32_t marked_ = -1;
     bool comparing_ = false;
     bool recomputePending_ = false;
 };
