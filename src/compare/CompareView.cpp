@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFileSystemWatcher>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -25,6 +26,9 @@
 #include <numeric>
 
 namespace {
+
+// How long a file written again is left before it is read: a writer may write it in pieces.
+constexpr int ReloadDelay = 100; // ms
 
 const QString OpenFilter =
     QStringLiteral("Pin File|*.in;*.out|Pin Input File|*.in|Pin Output File|*.out");
@@ -111,6 +115,15 @@ bool CompareView::compareWith(const QString& fileName) {
     reference_ = std::move(reference);
     comparing_ = true;
     current_ = -1;
+    referenceName_ = fileName;
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher(this);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this,
+                &CompareView::referenceFileChanged);
+    }
+    if (!watcher_->files().isEmpty())
+        watcher_->removePaths(watcher_->files());
+    watcher_->addPath(fileName);
     if (!dock_) {
         dock_ = new DifferenceDock(&form1_);
         window_->addDock(dock_);
@@ -150,6 +163,8 @@ void CompareView::setTolerance(int32_t tolerance) {
 void CompareView::mnuViewCompareClose_Click() {
     comparing_ = false;
     differences_.clear();
+    if (watcher_ && !watcher_->files().isEmpty())
+        watcher_->removePaths(watcher_->files());
     differencesChanged();
     if (dock_)
         dock_->hide();
@@ -167,6 +182,27 @@ void CompareView::scheduleRecompute() {
         recomputePending_ = false;
         if (comparing_)
             recompute();
+    });
+}
+
+void CompareView::referenceFileChanged() {
+    if (reloadPending_)
+        return;
+    reloadPending_ = true;
+    QTimer::singleShot(ReloadDelay, this, [this] {
+        reloadPending_ = false;
+        if (!comparing_)
+            return;
+        // A file replaced by a rename is no longer watched under its name.
+        if (!watcher_->files().contains(referenceName_))
+            watcher_->addPath(referenceName_);
+        auto reference = std::make_unique<SignalStore>(platform_);
+        // Gone or unreadable for now: the reference last read stays.
+        if (!readPinFile(*reference, referenceName_).readable)
+            return;
+        sortPins(*reference);
+        reference_ = std::move(reference);
+        recompute();
     });
 }
 

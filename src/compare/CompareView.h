@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QFileSystemWatcher;
 class DifferenceDock;
 class EditMenu;
 class Form1;
@@ -24,8 +25,8 @@ class SignalStore;
 // over the document's rows, every difference shaded on its row and marked on the ruler, the
 // dock "Differenze" listing them, and keys to go from one difference to the next. Going to a
 // difference zooms onto it, shows its pin's row and outlines it; the measuring cursors stay. A
-// change to the document, a new tolerance or another reference compares again at once. Items of
-// "&Visualizza".
+// change to the document, a new tolerance, another reference or the reference's file written
+// again compares again at once. Items of "&Visualizza".
 class CompareView : public QObject, public ViewLayer {
     Q_OBJECT
 public:
@@ -87,6 +88,8 @@ protected:
 private:
     void recompute();
     void scheduleRecompute();
+    // The reference's file was written or replaced: read again a moment later, quietly.
+    void referenceFileChanged();
     void updateActions();
     // The differences shown again: list, walk, status.
     void differencesChanged();
@@ -100,6 +103,9 @@ private:
     Form1& form1_;
     LazyForm<Form2>& form2_;
     std::unique_ptr<SignalStore> reference_;
+    QString referenceName_;
+    QFileSystemWatcher* watcher_ = nullptr; // the reference's file, while comparing
+    bool reloadPending_ = false;
     std::vector<Difference> differences_;
     std::unique_ptr<CompareWindow> window_;
     DifferenceDock* dock_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -173,6 +174,23 @@ private slots:
         c.view.dock()->tolerance->setValue(0);
         QCOMPARE(c.view.tolerance(), 0);
         QCOMPARE(c.view.dock()->windowTitle(), QStringLiteral("Differenze (3)"));
+    }
+
+    // The reference's file written again, or replaced, is compared again.
+    void referenceFileWrittenAgain() {
+        Comparing c;
+        QCOMPARE(c.view.differences().size(), size_t(3));
+        c.f.writeFile(QStringLiteral("ref.out"),
+                      "PIN PA0 -I 0 0\r\nPIN PA0 -I 1 1200\r\nPIN PA0 -I 0 1500\r\n"
+                      "PIN PC0 -O 0 0\r\nPIN PC0 -O 1 700\r\n");
+        QTRY_COMPARE(c.view.differences().size(), size_t(0));
+        QCOMPARE(c.view.dock()->windowTitle(), QStringLiteral("Differenze (0)"));
+        const QString other = c.f.writeFile(QStringLiteral("other.out"), "PIN PB3 -O 1 0\r\n");
+        QFile::remove(c.f.path(QStringLiteral("ref.out")));
+        QVERIFY(QFile::rename(other, c.f.path(QStringLiteral("ref.out"))));
+        // PA0 and PC0 in the document only, PB3 in the reference only.
+        QTRY_COMPARE(c.view.differences().size(), size_t(6));
+        QVERIFY(c.f.platform.unexpected.isEmpty());
     }
 
     // The layer shades a difference on its row and marks it on the ruler; closing clears it.
