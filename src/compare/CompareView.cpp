@@ -295,12 +295,17 @@ void CompareView::step(bool forwards) {
             next = forwards ? count : -1;
     }
     if (next >= count || next < 0) {
-        const QString question =
-            forwards ? QStringLiteral("Non ci sono altre differenze dopo questa (%1 di %1).\r"
-                                      "Ricominciare dalla prima?")
-                           .arg(count)
-                     : QStringLiteral("Non ci sono altre differenze prima di questa.\r"
-                                      "Ricominciare dall'ultima?");
+        const QString where =
+            current_ >= 0 ? (forwards ? QStringLiteral("Non ci sono altre differenze dopo questa "
+                                                       "(%1 di %1).")
+                                            .arg(count)
+                                      : QStringLiteral("Non ci sono altre differenze prima di "
+                                                       "questa (1 di %1).")
+                                            .arg(count))
+                          : (forwards ? QStringLiteral("Non ci sono differenze da qui alla fine.")
+                                      : QStringLiteral("Non ci sono differenze prima di qui."));
+        const QString question = where + (forwards ? QStringLiteral("\rRicominciare dalla prima?")
+                                                   : QStringLiteral("\rRicominciare dall'ultima?"));
         if (platform_.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) != AnswerYes)
             return;
         next = forwards ? 0 : count - 1;

@@ -117,6 +117,24 @@ private slots:
         QCOMPARE(status(), QString());
     }
 
+    // Past the window's differences the question says where the walk stands.
+    void walkFromAWindowPastTheDifferences() {
+        Comparing c;
+        c.f.platform.boxes.clear();
+        c.w.HScroll1->setValue(50);
+        c.f.platform.answers << AnswerNo;
+        QTest::keyClick(&c.w, Qt::Key_N);
+        QCOMPARE(c.f.platform.boxes.size(), 1);
+        QCOMPARE(c.f.platform.boxes[0].text,
+                 QStringLiteral("Non ci sono differenze da qui alla fine.\r"
+                                "Ricominciare dalla prima?"));
+        QCOMPARE(c.view.marked(), -1);
+        QTest::keyClick(&c.w, Qt::Key_N, Qt::ShiftModifier);
+        QCOMPARE(c.view.marked(), 1000);
+        QCOMPARE(c.f.platform.boxes.size(), 1);
+        QVERIFY(c.f.platform.unexpected.isEmpty());
+    }
+
     // A difference of one unit in the largest document still takes a readable width, its
     // pin's row scrolled into view.
     void goingToOneUnitInTheLargestDocument() {
