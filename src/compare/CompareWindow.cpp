@@ -81,7 +81,7 @@ public:
     }
 
     void addDock(QDockWidget* dock) override {
-        form1_.addDockWidget(Qt::RightDockWidgetArea, dock);
+        form1_.addDockWidget(Qt::BottomDockWidgetArea, dock);
     }
 
 private:

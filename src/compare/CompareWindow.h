@@ -27,7 +27,7 @@ public:
     virtual QRect pinLabel(int pin) const = 0;
     // Shows a text in the status bar until another one, or none when empty.
     virtual void showStatus(const QString& text) = 0;
-    // Docks a panel beside the traces.
+    // Docks a panel under the traces.
     virtual void addDock(QDockWidget* dock) = 0;
 };
 

@@ -184,9 +184,10 @@ DifferenceDock::DifferenceDock(QWidget* parent) : QDockWidget(parent) {
     tolerance->setKeyboardTracking(false);
     toleranceLabel->setBuddy(tolerance);
     bar->addWidget(pinLabel);
-    bar->addWidget(pins, 1);
+    bar->addWidget(pins);
     bar->addWidget(toleranceLabel);
     bar->addWidget(tolerance);
+    bar->addStretch(1);
     layout->addLayout(bar);
     list = new QTableView(body);
     list->setObjectName(QStringLiteral("differenceList"));
@@ -196,7 +197,15 @@ DifferenceDock::DifferenceDock(QWidget* parent) : QDockWidget(parent) {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->hide();
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->horizontalHeader()->setStretchLastSection(true);
+    // Widths for the longest texts of each column, room for the sort mark included: measuring
+    // the rows themselves would cost a pass over all of them at every fill.
+    const QFontMetrics metrics = list->fontMetrics();
+    const int room = metrics.horizontalAdvance(QLatin1Char('M')) * 3;
+    const QString widest[] = {QStringLiteral("PIN A0"),        QStringLiteral("1000000"),
+                              QStringLiteral("1000000"),       QStringLiteral("999999 (999.9 ms)"),
+                              QStringLiteral("nessun valore"), QStringLiteral("nessun valore")};
+    for (int column = 0; column <= DifferenceModel::ActualColumn; ++column)
+        list->setColumnWidth(column, metrics.horizontalAdvance(widest[column]) + room);
     list->setSortingEnabled(true);
     list->sortByColumn(DifferenceModel::FromColumn, Qt::AscendingOrder);
     layout->addWidget(list);
