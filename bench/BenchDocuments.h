@@ -4,9 +4,9 @@
 // the figures program.
 #include "SilentPlatform.h"
 #include "app/Application.h"
+#include "geometry/Traces.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"

@@ -8,6 +8,7 @@
 #include "editors/Form3.h"
 #include "editors/Form4.h"
 #include "editors/Form5.h"
+#include "export/ExportMenu.h"
 #include "generate/GenerateMenu.h"
 #include "help/HelpMenu.h"
 #include "hint/HiddenPinHint.h"
@@ -26,6 +27,8 @@
 #include "ui/DrawingSurface.h"
 #include "ui/FormEvents.h"
 #include "ui/Platform.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,6 +59,33 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
       form4_([this] { return std::make_unique<Form4>(*store_, platform_); }),
       form5_([this] { return std::make_unique<Form5>(*store_, platform_); }),
       form1_(std::make_unique<Form1>(*store_, platform, form2_, form3_, form4_, form5_)) {
+    prepareForms();
+    form1_->Form_Load();
+    document_ = std::make_unique<Document>(*store_, *form1_);
+    view_ = std::make_unique<MainView>(*form1_, form2_);
+    MainView& view = *view_;
+    Document& document = *document_;
+    installNavigation(view);
+    editMenu_ = std::make_unique<EditMenu>(view, document, form5_);
+    exportMenu_ = std::make_unique<ExportMenu>(view, document, platform_);
+    portPanel_ = std::make_unique<PortPanel>(view, document);
+    generateMenu_ = std::make_unique<GenerateMenu>(
+        GenerateContext{view, document, platform_, form5_, *store_, form2_});
+    measure_ = std::make_unique<MeasureTool>(view, document);
+    keepViewLive(document, view);
+    traceEditing_ = std::make_unique<TraceEditing>(view, document, platform_);
+    vcdImport_ = std::make_unique<VcdImportMenu>(view, document, platform_);
+    compareView_ = std::make_unique<CompareView>(view, document, platform_);
+    documentFile_ = std::make_unique<DocumentFile>(view, document, platform_);
+    recovery_ = std::make_unique<Recovery>(view, document, platform_);
+    hiddenPinHint_ = std::make_unique<HiddenPinHint>(view, document, *editMenu_);
+    traceFocus_ = std::make_unique<TraceFocus>(view);
+    helpMenu_ = std::make_unique<HelpMenu>(view, platform_);
+    prepareEnding(endSignals);
+    scheduleRecovery(recoveryStart);
+}
+
+void Application::prepareForms() {
     activation_->registerForm(form1_.get(), [this] { form1_->Form_Activate(); });
     // One icon, shared by the five forms: its pictures are read once.
     const QIcon icon = QApplication::windowIcon();
@@ -72,38 +102,16 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
         editor.focusMainWindow = [this] { form1_->activateWindow(); };
         escapeCloses_->registerDialog(&editor);
         editor.setWindowIcon(icon);
+        // The history's shortcuts, and which pins it removes.
+        editMenu_->attachEditor(editor);
     };
     form3_.whenMade(madeEditor);
     form4_.whenMade(madeEditor);
     form5_.whenMade(madeEditor);
     form5_.whenMade([](Form5& form5) { new Form5Browsing(form5); }); // owned by the dialog
-    form1_->Form_Load();
-    installNavigation(*form1_);
+}
 
-    editMenu_ = std::make_unique<EditMenu>(*store_, *form1_, form2_, form5_);
-    const auto attach = [this](EditorForm& editor) { editMenu_->attachEditor(editor); };
-    form3_.whenMade(attach);
-    form4_.whenMade(attach);
-    form5_.whenMade(attach);
-    portPanel_ = std::make_unique<PortPanel>(*store_, *form1_, *editMenu_);
-    generateMenu_ = std::make_unique<GenerateMenu>(
-        GenerateContext{*store_, platform_, *form1_, form2_, form5_}, *editMenu_);
-    measure_ = std::make_unique<MeasureTool>(*store_, *form1_, form2_, *editMenu_);
-    keepViewLive(*editMenu_, *form1_);
-    traceEditing_ = std::make_unique<TraceEditing>(*store_, platform_, *form1_, form2_, *editMenu_);
-    vcdImport_ = std::make_unique<VcdImportMenu>(*store_, platform_, *form1_, form2_);
-    compareView_ = std::make_unique<CompareView>(*store_, platform_, *form1_, form2_, *editMenu_,
-                                                 compareWindowOf(*form1_, form2_));
-    documentFile_ = std::make_unique<DocumentFile>(*form1_, platform_);
-    recovery_ = std::make_unique<Recovery>(*store_, *form1_, form2_, platform_);
-    for (auto [get, set] : {std::pair{&editMenu_->fileName, &editMenu_->setFileName},
-                            std::pair{&recovery_->fileName, &recovery_->setFileName}}) {
-        *get = [this] { return documentFile_->fileName; };
-        *set = [this](const QString& N) { documentFile_->fileName = N; };
-    }
-    connect(editMenu_.get(), &EditMenu::storeChanged, recovery_.get(), &Recovery::documentChanged);
-    connect(form1_.get(), &Form1::documentOpened, recovery_.get(), &Recovery::documentOpened);
-    connect(form1_.get(), &Form1::documentSaved, recovery_.get(), &Recovery::documentOpened);
+void Application::prepareEnding(EndSignals* endSignals) {
     // Unsaved changes wait for the next start; only when they can be kept nowhere does ending
     // ask first, and a signal ends the program all the same.
     form1_->beforeEnd = [this] { return recovery_->beforeEnd(!endingBySignal_); };
@@ -115,9 +123,9 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
     // Heard from the start: the offer of a kept document is itself a time to end safely.
     if (endSignals)
         connect(endSignals, &EndSignals::received, this, &Application::endBySignal);
-    hiddenPinHint_ = std::make_unique<HiddenPinHint>(*form1_, form2_, *editMenu_);
-    traceFocus_ = std::make_unique<TraceFocus>(*form1_);
-    helpMenu_ = std::make_unique<HelpMenu>(*form1_, platform_);
+}
+
+void Application::scheduleRecovery(RecoveryStart recoveryStart) {
     if (recoveryStart == RecoveryStart::AtOnce) {
         startRecovery();
         return;
@@ -206,6 +214,6 @@ void Application::openAtStart(const QString& fileName) {
     w.addRecentFile(N);
     w.setWindowTitle(AppTitle + QStringLiteral(" (") + N.toUpper() + QLatin1Char(')'));
     w.ApriFile(N);
-    w.documentModified = false;
+    document_->setModified(false);
     emit w.documentOpened(N);
 }

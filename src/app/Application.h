@@ -12,6 +12,9 @@ class Form3;
 class Form4;
 class Form5;
 class CompareView;
+class Document;
+class ExportMenu;
+class MainView;
 class DocumentFile;
 class EditMenu;
 class EndSignals;
@@ -51,12 +54,15 @@ public:
     Platform& platform() { return platform_; }
     SignalStore& store() { return *store_; }
     Form1& form1() { return *form1_; }
+    Document& document() { return *document_; }
+    MainView& mainView() { return *view_; }
     // The pin configuration and the value editors, made on first use.
     Form2& form2();
     Form3& form3();
     Form4& form4();
     Form5& form5();
     EditMenu& editMenu() { return *editMenu_; }
+    ExportMenu& exportMenu() { return *exportMenu_; }
     GenerateMenu& generateMenu() { return *generateMenu_; }
     PortPanel& portPanel() { return *portPanel_; }
     MeasureTool& measure() { return *measure_; }
@@ -78,6 +84,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the forms get once made: activation, icon, Escape, the history's shortcuts.
+    void prepareForms();
+    void prepareEnding(EndSignals* endSignals);
+    void scheduleRecovery(RecoveryStart recoveryStart);
     void endBySignal();
     void startRecovery();
 
@@ -97,7 +107,11 @@ private:
     LazyForm<Form4> form4_;
     LazyForm<Form5> form5_;
     std::unique_ptr<Form1> form1_;
+    // The document and the seam the features attach through; they outlive every feature.
+    std::unique_ptr<Document> document_;
+    std::unique_ptr<MainView> view_;
     std::unique_ptr<EditMenu> editMenu_;
+    std::unique_ptr<ExportMenu> exportMenu_;
     std::unique_ptr<PortPanel> portPanel_;
     std::unique_ptr<GenerateMenu> generateMenu_;
     std::unique_ptr<MeasureTool> measure_; // cursors and measurements on the traces
@@ -111,5 +125,5 @@ private:
     QString openAfterRecovery_;
     std::unique_ptr<HiddenPinHint> hiddenPinHint_;
     std::unique_ptr<TraceFocus> traceFocus_;
-    std::unique_ptr<HelpMenu> helpMenu_; // made last: its menu stays the last one
+    std::unique_ptr<HelpMenu> helpMenu_;
 };

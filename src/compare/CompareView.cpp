@@ -3,24 +3,23 @@
 #include "compare/DifferenceList.h"
 #include "files/LoadDetails.h"
 #include "files/PinFile.h"
-#include "history/EditMenu.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
-#include "mainwindow/ViewExtensions.h"
-#include "measure/TimeUnit.h"
-#include "pinconfig/Form2.h"
+#include "geometry/Traces.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
+#include "view/Document.h"
+#include "view/MainView.h"
+#include "view/TimeUnit.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFileSystemWatcher>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <numeric>
@@ -35,18 +34,19 @@ const QString OpenFilter =
 
 } // namespace
 
-CompareView::CompareView(SignalStore& store, Platform& platform, Form1& form1,
-                         LazyForm<Form2>& form2, EditMenu& editMenu,
-                         std::unique_ptr<CompareWindow> window)
-    : store_(store), platform_(platform), form1_(form1), form2_(form2),
-      reference_(std::make_unique<SignalStore>(platform)), window_(std::move(window)) {
-    QMenu* menu = form1.mnuView;
-    menu->addSeparator()->setObjectName(QStringLiteral("mnuViewCompareSpaceBar"));
-    const auto item = [this, menu](const char* name, const QString& caption,
-                                   void (CompareView::*handler)()) {
-        QAction* a = menu->addAction(caption);
+CompareView::CompareView(MainView& view, Document& document, Platform& platform)
+    : store_(document.store()), platform_(platform), view_(view),
+      reference_(std::make_unique<SignalStore>(platform)) {
+    auto* bar = new QAction(this);
+    bar->setSeparator(true);
+    bar->setObjectName(QStringLiteral("mnuViewCompareSpaceBar"));
+    view.addAction(MenuPlace::View, bar, MenuSection::ViewCompare);
+    const auto item = [this](const char* name, const QString& caption,
+                             void (CompareView::*handler)()) {
+        auto* a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, handler);
+        view_.addAction(MenuPlace::View, a, MenuSection::ViewCompare);
         return a;
     };
     mnuViewCompare = item("mnuViewCompare", QStringLiteral("Con&fronta con ..."),
@@ -68,19 +68,19 @@ CompareView::CompareView(SignalStore& store, Platform& platform, Form1& form1,
     askTolerance = [this](int32_t current) -> std::optional<int32_t> {
         bool ok = false;
         const int value = QInputDialog::getInt(
-            &form1_, AppTitle,
+            &view_.window(), AppTitle,
             QStringLiteral("Differenze ignorate a ogni cambio (unità di tempo):"), current, 0,
             MaxTime, 1, &ok);
         return ok ? std::optional<int32_t>(value) : std::nullopt;
     };
-    installInputFilter(form1, this);
-    form1.surface->addLayer(this);
-    connect(&editMenu, &EditMenu::storeChanged, this, &CompareView::scheduleRecompute);
+    view.addInputFilter(this);
+    view.addLayer(this);
+    connect(&document, &Document::changed, this, &CompareView::scheduleRecompute);
     updateActions();
 }
 
 CompareView::~CompareView() {
-    form1_.surface->removeLayer(this);
+    view_.removeLayer(this);
 }
 
 void CompareView::updateActions() {
@@ -125,8 +125,8 @@ bool CompareView::compareWith(const QString& fileName) {
         watcher_->removePaths(watcher_->files());
     watcher_->addPath(fileName);
     if (!dock_) {
-        dock_ = new DifferenceDock(&form1_);
-        window_->addDock(dock_);
+        dock_ = new DifferenceDock(&view_.window());
+        view_.addDock(dock_);
         // The item follows the dock's close box too.
         connect(dock_->toggleViewAction(), &QAction::toggled, mnuViewCompareList,
                 &QAction::setChecked);
@@ -170,7 +170,7 @@ void CompareView::mnuViewCompareClose_Click() {
         dock_->hide();
     mnuViewCompareList->setChecked(false);
     updateActions();
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 void CompareView::scheduleRecompute() {
@@ -219,7 +219,7 @@ void CompareView::recompute() {
             current_ = int(same - differences_.begin());
     }
     differencesChanged();
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 void CompareView::differencesChanged() {
@@ -239,7 +239,22 @@ void CompareView::differencesChanged() {
         dock_->setDifferences(&differences_, tolerance_);
         dock_->select(current_);
     }
-    window_->showStatus(current_ >= 0 ? statusText(current_) : QString());
+    showStatus(current_ >= 0 ? statusText(current_) : QString());
+}
+
+void CompareView::showStatus(const QString& text) {
+    QStatusBar* bar = view_.statusBar();
+    if (!status_) {
+        status_ = new QLabel(bar);
+        status_->setObjectName(QStringLiteral("compareStatus"));
+        bar->addWidget(status_);
+    }
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        view_.hideIdleStatusBar();
+    else
+        bar->show();
 }
 
 int32_t CompareView::marked() const {
@@ -284,7 +299,8 @@ void CompareView::step(bool forwards) {
         next = walkStep_[size_t(current_)] + (forwards ? 1 : -1);
     } else {
         // From the window: the first difference from its start on, or the last up to its end.
-        const int32_t from = window_->viewFrom(), to = window_->viewTo();
+        const ViewGeometry g = view_.geometry();
+        const int32_t from = g.viewFrom, to = g.viewTo;
         for (int i = 0; i < count && forwards && next < 0; ++i)
             if (differences_[size_t(walk_[size_t(i)])].from >= from)
                 next = i;
@@ -314,7 +330,8 @@ void CompareView::step(bool forwards) {
 }
 
 std::pair<int32_t, int32_t> CompareView::windowFor(const Difference& d) const {
-    const int32_t width = window_->viewTo() - window_->viewFrom();
+    const ViewGeometry g = view_.geometry();
+    const int32_t width = g.viewTo - g.viewFrom;
     if (d.to == EndOfTime) {
         // To the end of the document: its start a third into a window of the same width.
         const int32_t from = std::max(0, d.from - width / 3);
@@ -324,8 +341,8 @@ std::pair<int32_t, int32_t> CompareView::windowFor(const Difference& d) const {
     // Already a readable part of a window that shows it whole with room around: only the
     // window moves, when it must. Otherwise the difference takes the middle third.
     if (length * 3 <= width && length * 12 >= width) {
-        if (d.from - length >= window_->viewFrom() && d.to + length <= window_->viewTo())
-            return {window_->viewFrom(), window_->viewTo()};
+        if (d.from - length >= g.viewFrom && d.to + length <= g.viewTo)
+            return {g.viewFrom, g.viewTo};
         const int32_t from = std::max(0, d.from - (width - length) / 2);
         return {from, from + width};
     }
@@ -339,13 +356,14 @@ void CompareView::goTo(int difference) {
     current_ = difference;
     const Difference& d = differences_[size_t(difference)];
     const auto [from, to] = windowFor(d);
-    if (from != window_->viewFrom() || to != window_->viewTo())
-        window_->showTimes(from, to);
-    window_->showPinRow(d.pin);
-    window_->showStatus(statusText(difference));
+    const ViewGeometry g = view_.geometry();
+    if (from != g.viewFrom || to != g.viewTo)
+        view_.showTimes(from, to);
+    view_.showPinRow(d.pin);
+    showStatus(statusText(difference));
     if (dock_)
         dock_->select(difference);
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 bool CompareView::eventFilter(QObject* watched, QEvent* event) {
@@ -367,12 +385,12 @@ bool CompareView::eventFilter(QObject* watched, QEvent* event) {
 void CompareView::paintLayer(QPainter& painter) {
     if (!comparing_)
         return;
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     if (g.viewTo <= g.viewFrom)
         return;
     // The rows the traces take, as the traces themselves find them.
-    const std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
-    const int hidden = form1_.VScroll1->value();
+    const std::array<int16_t, PinCount> rows = view_.rows();
+    const int hidden = view_.hiddenRows();
     const auto xOf = [&g](int32_t t) {
         return std::clamp<double>(xOfTime(g, std::clamp(t, g.viewFrom, g.viewTo)), g.plotLeft,
                                   g.plotRight);
@@ -411,7 +429,7 @@ void CompareView::paintLayer(QPainter& painter) {
     const Difference& d = differences_[size_t(current_)];
     painter.setPen(QPen(CurrentColour, 2));
     painter.setBrush(Qt::NoBrush);
-    const QRect label = window_->pinLabel(d.pin);
+    const QRect label = view_.pinLabelArea(d.pin);
     if (!label.isEmpty())
         painter.drawRect(label.adjusted(-2, -2, 1, 1));
     const int16_t row = rows[size_t(d.pin)];

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "ui/LazyForm.h"
-
 #include "compare/Compare.h"
-#include "compare/CompareWindow.h"
 #include "ui/DrawingSurface.h"
 
 #include <QObject>
@@ -13,11 +10,11 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QFileSystemWatcher;
 class DifferenceDock;
-class EditMenu;
-class Form1;
-class Form2;
+class Document;
+class MainView;
 class Platform;
 class SignalStore;
 
@@ -30,8 +27,7 @@ class SignalStore;
 class CompareView : public QObject, public ViewLayer {
     Q_OBJECT
 public:
-    CompareView(SignalStore& store, Platform& platform, Form1& form1, LazyForm<Form2>& form2,
-                EditMenu& editMenu, std::unique_ptr<CompareWindow> window);
+    CompareView(MainView& view, Document& document, Platform& platform);
     ~CompareView() override;
 
     void mnuViewCompare_Click();
@@ -93,6 +89,8 @@ private:
     void updateActions();
     // The differences shown again: list, walk, status.
     void differencesChanged();
+    // The difference gone to, told in the status bar; none when empty.
+    void showStatus(const QString& text);
     // One step of the walk, forwards or back; past either end it asks to start again.
     void step(bool forwards);
     // The window of time that shows a difference readably, with context on both sides.
@@ -100,15 +98,14 @@ private:
 
     SignalStore& store_;
     Platform& platform_;
-    Form1& form1_;
-    LazyForm<Form2>& form2_;
+    MainView& view_;
     std::unique_ptr<SignalStore> reference_;
     QString referenceName_;
     QFileSystemWatcher* watcher_ = nullptr; // the reference's file, while comparing
     bool reloadPending_ = false;
     std::vector<Difference> differences_;
-    std::unique_ptr<CompareWindow> window_;
     DifferenceDock* dock_ = nullptr;
+    QLabel* status_ = nullptr;  // in the window's status bar, made when first needed
     std::vector<int> walk_;     // indices into differences_ by time, then pin
     std::vector<int> walkStep_; // the place in walk_ of each difference
     int current_ = -1;

@@ -1,7 +1,7 @@
 #include "compare/DifferenceList.h"
 
-#include "measure/TimeUnit.h"
 #include "signal/SignalStore.h"
+#include "view/TimeUnit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,26 +1,22 @@
 #include "editing/TraceEditing.h"
 
 #include "editors/Warnings.h"
-#include "history/EditMenu.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
-#include "mainwindow/ViewExtensions.h"
-#include "pinconfig/Form2.h"
+#include "geometry/Traces.h"
 #include "signal/SignalStore.h"
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -55,28 +51,30 @@ std::optional<int32_t> numberOf(const QString& text) {
 
 } // namespace
 
-TraceEditing::TraceEditing(SignalStore& store, Platform& platform, Form1& form1,
-                           LazyForm<Form2>& form2, EditMenu& editMenu)
-    : store_(store), platform_(platform), form1_(form1), form2_(form2) {
-    QAction* bar = editMenu.mnuEdit->addSeparator();
+TraceEditing::TraceEditing(MainView& view, Document& document, Platform& platform)
+    : store_(document.store()), platform_(platform), view_(view), document_(document) {
+    auto* bar = new QAction(this);
+    bar->setSeparator(true);
     bar->setObjectName(QStringLiteral("mnuEditTracesBar"));
-    mnuEditTraces = editMenu.mnuEdit->addAction(QStringLiteral("Modifica sulle &tracce"));
+    view.addAction(MenuPlace::Edit, bar, MenuSection::EditModes);
+    mnuEditTraces = new QAction(QStringLiteral("Modifica sulle &tracce"), this);
     mnuEditTraces->setObjectName(QStringLiteral("mnuEditTraces"));
     mnuEditTraces->setCheckable(true);
     mnuEditTraces->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    view.addAction(MenuPlace::Edit, mnuEditTraces, MenuSection::EditModes);
     connect(mnuEditTraces, &QAction::toggled, this, &TraceEditing::setModeOn);
-    connect(&editMenu, &EditMenu::storeChanged, this, &TraceEditing::storeChanged);
+    connect(&document, &Document::changed, this, &TraceEditing::storeChanged);
     createContextMenu();
-    installInputFilter(form1_, this);
-    form1_.surface->addLayer(this);
+    view.addInputFilter(this);
+    view.addLayer(this);
 }
 
 TraceEditing::~TraceEditing() {
-    form1_.surface->removeLayer(this);
+    view_.removeLayer(this);
 }
 
 void TraceEditing::createContextMenu() {
-    contextMenu = new QMenu(&form1_);
+    contextMenu = new QMenu(&view_.window());
     contextMenu->setObjectName(QStringLiteral("mnuTraces"));
     const auto item = [this](const char* name, const QString& caption, const QKeySequence& keys,
                              void (TraceEditing::*handler)()) {
@@ -120,16 +118,16 @@ void TraceEditing::setModeOn(bool on) {
             store_.points[portOf(pin_)][bitOf(pin_)][edge_].time = edgeStart_;
         drag_ = Drag::None;
         pin_ = -1;
-        form1_.surface->unsetCursor();
-        form1_.surface->requestRedraw();
+        view_.surface().unsetCursor();
+        view_.surface().requestRedraw();
     }
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 void TraceEditing::select(int pin, Interval s) {
     pin_ = s.length() > 0 && editable(pin) ? pin : -1;
     selection_ = pin_ >= 0 ? s : Interval{};
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 bool TraceEditing::editable(int pin) const {
@@ -144,15 +142,11 @@ bool TraceEditing::analog(int pin) const {
 }
 
 std::array<int16_t, PinCount> TraceEditing::shownRows() const {
-    std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
-    const int hidden = form1_.VScroll1->value();
-    for (int16_t& r : rows)
-        r = int16_t(r > hidden ? r - hidden : 0);
-    return rows;
+    return view_.shownRows();
 }
 
 float TraceEditing::rowTop(int row) const {
-    return float(form1_.rulerY + RowPitch * row + 20) - RowAbove;
+    return float(view_.geometry().rulerY + RowPitch * row + 20) - RowAbove;
 }
 
 int TraceEditing::pinAt(float y) const {
@@ -170,7 +164,7 @@ int TraceEditing::pinAt(float y) const {
 int TraceEditing::edgeAt(int pin, float x) const {
     if (!editable(pin))
         return -1;
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     const SignalPoint* points = store_.points[portOf(pin)][bitOf(pin)];
     const int n = std::clamp<int>(store_.pin(pin).pointCount, 0, MaxPoints);
     const int32_t from = std::max(g.viewFrom, timeOfX(g, x - EdgeReach));
@@ -194,7 +188,7 @@ int TraceEditing::edgeAt(int pin, float x) const {
 }
 
 int32_t TraceEditing::boundAt(float x) const {
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     const int32_t t = std::clamp(timeOfX(g, x), g.viewFrom, g.viewTo);
     return t == MaxTime ? MaxTime + 1 : t;
 }
@@ -205,13 +199,13 @@ QString TraceEditing::boundsText() const {
 
 void TraceEditing::showBounds() {
     if (pin_ >= 0 || drag_ == Drag::Selecting)
-        form1_.Label2->setText(boundsText());
+        view_.setReadout(boundsText());
 }
 
 bool TraceEditing::eventFilter(QObject* watched, QEvent* event) {
     if (!modeOn())
         return false;
-    const bool onSurface = watched == form1_.surface;
+    const bool onSurface = watched == &view_.surface();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -228,10 +222,10 @@ bool TraceEditing::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TraceEditing::mousePress(const QMouseEvent& event) {
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     const auto X = float(event.position().x());
     const auto Y = float(event.position().y());
-    const float heightUnit = float(form1_.surface->innerHeight()) / 100;
+    const float heightUnit = float(view_.surface().innerHeight()) / 100;
     if (drag_ != Drag::None)
         return true; // a second button during a drag
     // The ruler's strip, and drags away from the inputs' rows, stay the main window's.
@@ -260,7 +254,7 @@ bool TraceEditing::mousePress(const QMouseEvent& event) {
         selection_ = {anchor_, anchor_};
         showBounds();
     }
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
     return true;
 }
 
@@ -271,27 +265,27 @@ bool TraceEditing::mouseMove(const QMouseEvent& event) {
         const int32_t t = boundAt(X);
         selection_ = {std::min(anchor_, t), std::max(anchor_, t)};
         showBounds();
-        form1_.surface->updateLayers();
+        view_.surface().updateLayers();
         return true;
     }
     if (drag_ == Drag::Edge) {
         SignalPoint* points = store_.points[portOf(pin_)][bitOf(pin_)];
-        const int32_t t = moveEdge(points, store_.pin(pin_).pointCount, edge_,
-                                   timeOfX(viewGeometryOf(form1_), X));
-        form1_.Label2->setText(formatPlain(t));
+        const int32_t t =
+            moveEdge(points, store_.pin(pin_).pointCount, edge_, timeOfX(view_.geometry(), X));
+        view_.setReadout(formatPlain(t));
         if (t != edgeNow_) {
             edgeNow_ = t;
-            form1_.surface->requestRedraw();
+            view_.surface().requestRedraw();
         }
         return true;
     }
     // The pointer tells what a press would do; the time readout goes on as the window's own.
-    const float heightUnit = float(form1_.surface->innerHeight()) / 100;
-    const int pin = inSelectionArea(viewGeometryOf(form1_), heightUnit, X, Y) ? pinAt(Y) : -1;
+    const float heightUnit = float(view_.surface().innerHeight()) / 100;
+    const int pin = inSelectionArea(view_.geometry(), heightUnit, X, Y) ? pinAt(Y) : -1;
     if (!editable(pin))
-        form1_.surface->unsetCursor();
+        view_.surface().unsetCursor();
     else
-        form1_.surface->setCursor(edgeAt(pin, X) >= 0 ? Qt::SizeHorCursor : Qt::IBeamCursor);
+        view_.surface().setCursor(edgeAt(pin, X) >= 0 ? Qt::SizeHorCursor : Qt::IBeamCursor);
     return false;
 }
 
@@ -308,7 +302,7 @@ bool TraceEditing::mouseRelease() {
             point.time = edgeStart_;
             const StoreCommand command(store_, QStringLiteral("spostamento fronte"), pin);
             point.time = edgeNow_;
-            form1_.documentModified = true;
+            document_.setModified(true);
         }
     }
     return drag != Drag::None;
@@ -380,7 +374,7 @@ bool TraceEditing::command(const QString& what, const std::function<bool(Points&
     const StoreCommand command(store_, what, pin_);
     std::copy(points.begin(), points.end(), store_.points[portOf(pin_)][bitOf(pin_)]);
     store_.pin(pin_).pointCount = int16_t(points.size());
-    form1_.documentModified = true;
+    document_.setModified(true);
     return true;
 }
 
@@ -552,13 +546,13 @@ void TraceEditing::storeChanged() {
     }
     if (pin_ >= 0 && !editable(pin_))
         pin_ = -1;
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
 }
 
 void TraceEditing::paintLayer(QPainter& painter) {
     if (!modeOn())
         return;
-    const QRect area = form1_.surface->rect();
+    const QRect area = view_.surface().rect();
     painter.setPen(QPen(ModeFrame, 3));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area.adjusted(1, 1, -2, -2));
@@ -568,7 +562,7 @@ void TraceEditing::paintLayer(QPainter& painter) {
     if (row == 0)
         return;
     const float top = rowTop(row);
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     const float left = std::max(xOfTime(g, selection_.from), float(g.plotLeft));
     const float right = std::min(xOfTime(g, selection_.to), float(g.plotRight));
     if (right < left)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/LazyForm.h"
-
 #include "editing/IntervalEdits.h"
 #include "ui/DrawingSurface.h"
 
@@ -15,9 +13,8 @@ class QAction;
 class QMenu;
 class QMouseEvent;
 class QKeyEvent;
-class EditMenu;
-class Form1;
-class Form2;
+class Document;
+class MainView;
 class Platform;
 class SignalStore;
 
@@ -29,8 +26,7 @@ class SignalStore;
 class TraceEditing : public QObject, public ViewLayer {
     Q_OBJECT
 public:
-    TraceEditing(SignalStore& store, Platform& platform, Form1& form1, LazyForm<Form2>& form2,
-                 EditMenu& editMenu);
+    TraceEditing(MainView& view, Document& document, Platform& platform);
     ~TraceEditing() override;
 
     bool modeOn() const;
@@ -103,8 +99,8 @@ private:
 
     SignalStore& store_;
     Platform& platform_;
-    Form1& form1_;
-    LazyForm<Form2>& form2_;
+    MainView& view_;
+    Document& document_;
     int pin_ = -1;
     Interval selection_;
     Drag drag_ = Drag::None;

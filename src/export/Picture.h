@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/TimeAxis.h"
-#include "mainwindow/Traces.h"
+#include "geometry/TimeAxis.h"
+#include "geometry/Traces.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,22 +1,21 @@
 #include "generate/GenerateMenu.h"
 
-#include "history/EditMenu.h"
-#include "mainwindow/Form1.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QMenuBar>
 
-GenerateMenu::GenerateMenu(GenerateContext context, EditMenu& editMenu)
+GenerateMenu::GenerateMenu(GenerateContext context)
     : portDialog([context] { return std::make_unique<PortBytesDialog>(context); }),
       uartDialog([context] { return std::make_unique<UartDialog>(context); }),
       spiDialog([context] { return std::make_unique<SpiDialog>(context); }) {
-    Form1& form1 = context.form1;
-    mnuGen = form1.menuBar()->addMenu(QStringLiteral("&Genera"));
-    mnuGen->setObjectName(QStringLiteral("mnuGen"));
-    const auto item = [this, &editMenu](const char* name, const QString& caption, auto& dialog) {
-        dialog.whenMade([&editMenu](GeneratorDialog& made) {
-            connect(&editMenu, &EditMenu::storeChanged, &made, &GeneratorDialog::storeChanged);
+    mnuGen = context.view.addMenu(MenuPlace::Generate, QStringLiteral("&Genera"),
+                                  QStringLiteral("mnuGen"));
+    Document& document = context.document;
+    const auto item = [this, &document](const char* name, const QString& caption, auto& dialog) {
+        dialog.whenMade([&document](GeneratorDialog& made) {
+            connect(&document, &Document::changed, &made, &GeneratorDialog::storeChanged);
         });
         QAction* a = mnuGen->addAction(caption);
         a->setObjectName(QLatin1String(name));

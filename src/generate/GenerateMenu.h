@@ -5,7 +5,6 @@
 #include <QObject>
 #include <memory>
 
-class EditMenu;
 class QAction;
 class QMenu;
 
@@ -14,7 +13,7 @@ class QMenu;
 class GenerateMenu : public QObject {
     Q_OBJECT
 public:
-    GenerateMenu(GenerateContext context, EditMenu& editMenu);
+    explicit GenerateMenu(GenerateContext context);
     ~GenerateMenu() override;
 
     QMenu* mnuGen = nullptr;

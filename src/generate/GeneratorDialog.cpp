@@ -4,12 +4,13 @@
 #include "editors/Form5.h"
 #include "editors/Warnings.h"
 #include "generate/ByteText.h"
-#include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
 #include "ui/NumberText.h"
 #include "ui/Platform.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -203,11 +204,9 @@ void GeneratorDialog::refreshWindows(const GenerationPlan& plan) {
     }
     if (anyCreated)
         form2.InizializzaForm2();
-    Form1& form1 = context_.form1;
-    form1.InizializzaMenu();
-    form1.surface->clear();
-    form1.surface->requestRedraw();
-    form1.documentModified = true;
+    context_.view.refreshMenus();
+    context_.view.requestRedraw();
+    context_.document.setModified(true);
     // The modify dialog's rows come from the store: take them afresh, so that no stale row is
     // written back over what was generated.
     if (Form5* form5 = context_.form5.ifMade(); form5 && form5->isVisible())

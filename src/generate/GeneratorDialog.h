@@ -14,19 +14,21 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Form1;
+class Document;
 class Form2;
+class MainView;
 class Form5;
 class Platform;
 class SignalStore;
 
 // What a generator dialog needs of the program.
 struct GenerateContext {
-    SignalStore& store;
+    MainView& view;
+    Document& document;
     Platform& platform;
-    Form1& form1;
-    LazyForm<Form2>& form2;
     LazyForm<Form5>& form5;
+    SignalStore& store;     // the document's
+    LazyForm<Form2>& form2; // the view's pin configuration
 };
 
 // A generator's window: its fields in a form, a preview line of what "Genera" would write, and

@@ -1,12 +1,13 @@
 #include "help/HelpMenu.h"
 
-#include "mainwindow/Form1.h"
 #include "ui/Platform.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -35,10 +36,9 @@ QString aboutText() {
 
 } // namespace
 
-HelpMenu::HelpMenu(Form1& form1, Platform& platform) : form1_(form1), platform_(platform) {
-    QMenuBar* bar = form1.menuBar();
-    mnuHelp = bar->addMenu(QStringLiteral("&?"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+HelpMenu::HelpMenu(MainView& view, Platform& platform) : view_(view), platform_(platform) {
+    mnuHelp = view.addMenu(MenuPlace::Help, QStringLiteral("&?"), QStringLiteral("mnuHelp"));
+    QMenuBar* bar = view.window().menuBar();
     mnuHelpGuide = mnuHelp->addAction(QStringLiteral("&Guida rapida"));
     mnuHelpGuide->setObjectName(QStringLiteral("mnuHelpGuide"));
     mnuHelpGuide->setShortcut(QKeySequence(Qt::Key_F1));
@@ -59,7 +59,7 @@ bool HelpMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HelpMenu::keepLast() {
-    QMenuBar* bar = form1_.menuBar();
+    QMenuBar* bar = view_.window().menuBar();
     if (bar->actions().last() == mnuHelp->menuAction())
         return;
     moving_ = true;

@@ -7,7 +7,7 @@ class QAction;
 class QMenu;
 class QTextBrowser;
 class QWidget;
-class Form1;
+class MainView;
 class Platform;
 
 // The menu "&?", always the last of the main window's menu bar: a short guide in its own window
@@ -15,7 +15,7 @@ class Platform;
 class HelpMenu : public QObject {
     Q_OBJECT
 public:
-    HelpMenu(Form1& form1, Platform& platform);
+    HelpMenu(MainView& view, Platform& platform);
     ~HelpMenu() override;
 
     void mnuHelpGuide_Click();
@@ -36,7 +36,7 @@ protected:
 private:
     void keepLast();
 
-    Form1& form1_;
+    MainView& view_;
     Platform& platform_;
     std::unique_ptr<QWidget> guide_;
     bool moving_ = false;

@@ -1,11 +1,11 @@
 #include "hint/HiddenPinHint.h"
 
 #include "history/EditMenu.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/ViewExtensions.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,13 +15,13 @@
 #include <QStatusBar>
 #include <QStringList>
 
-HiddenPinHint::HiddenPinHint(Form1& form1, LazyForm<Form2>& form2, EditMenu& editMenu)
-    : form1_(form1), form2_(form2), editMenu_(editMenu) {
+HiddenPinHint::HiddenPinHint(MainView& view, Document& document, EditMenu& editMenu)
+    : view_(view), form2_(view.pinConfig()), editMenu_(editMenu) {
     // The command that changed the store is still running when it says so.
-    connect(&editMenu, &EditMenu::storeChanged, this, &HiddenPinHint::storeChanged,
+    connect(&document, &Document::changed, this, &HiddenPinHint::storeChanged,
             Qt::QueuedConnection);
     // A pin ticked in the dialog needs no hint any more.
-    form2.whenMade([this](Form2& made) {
+    form2_.whenMade([this](Form2& made) {
         for (QCheckBox* check : made.Check1)
             connect(check, &QCheckBox::toggled, this, &HiddenPinHint::update);
     });
@@ -48,7 +48,7 @@ void HiddenPinHint::storeChanged() {
 
 void HiddenPinHint::update() {
     std::erase_if(pins_, [this](int pin) { return drawn(pin); });
-    QStatusBar* bar = quietStatusBar(form1_);
+    QStatusBar* bar = view_.statusBar();
     if (pins_.empty()) {
         if (!hint || hint->isHidden())
             return;
@@ -94,5 +94,5 @@ void HiddenPinHint::showPins() {
     for (int pin : pins)
         form2_->Check1[size_t(pin)]->setChecked(true);
     // As coming back from the dialog does.
-    form1_.surface->requestRedraw();
+    view_.surface().requestRedraw();
 }

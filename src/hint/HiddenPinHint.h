@@ -9,8 +9,9 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class EditMenu;
-class Form1;
+class Document;
 class Form2;
+class MainView;
 
 // Says in the main window's status bar when the user's last change went to pins that the view
 // does not draw (a pin made from the menus starts hidden), with a button that ticks them in the
@@ -18,7 +19,7 @@ class Form2;
 class HiddenPinHint : public QObject {
     Q_OBJECT
 public:
-    HiddenPinHint(Form1& form1, LazyForm<Form2>& form2, EditMenu& editMenu);
+    HiddenPinHint(MainView& view, Document& document, EditMenu& editMenu);
 
     // Ticks the hinted pins in the configuration dialog and draws the view again.
     void showPins();
@@ -34,7 +35,7 @@ private:
     void update();
     bool drawn(int pin) const;
 
-    Form1& form1_;
+    MainView& view_;
     LazyForm<Form2>& form2_;
     EditMenu& editMenu_;
     std::vector<int> pins_; // the hidden pins the hint names

@@ -2,29 +2,22 @@
 
 #include "editors/EditorForm.h"
 #include "editors/Form5.h"
-#include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "ui/DrawingSurface.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <cstring>
 
-EditMenu::EditMenu(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, LazyForm<Form5>& form5)
-    : history(store), store_(store), form1_(form1), form2_(form2), form5_(form5) {
-    // Right after the designed menus, before any other added one.
-    mnuEdit = new QMenu(QStringLiteral("&Modifica"), form1.menuBar());
-    const QList<QAction*> bar = form1.menuBar()->actions();
-    const qsizetype designedLast = bar.indexOf(form1.mnuSig->menuAction());
-    form1.menuBar()->insertMenu(designedLast + 1 < bar.size() ? bar[designedLast + 1] : nullptr,
-                                mnuEdit);
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+EditMenu::EditMenu(MainView& view, Document& document, LazyForm<Form5>& form5)
+    : history(document.store()), store_(document.store()), view_(view), document_(document),
+      form2_(view.pinConfig()), form5_(form5) {
+    mnuEdit = view.addMenu(MenuPlace::Edit, QStringLiteral("&Modifica"), QStringLiteral("mnuEdit"));
     mnuEditUndo = mnuEdit->addAction(QStringLiteral("&Annulla"));
     mnuEditUndo->setObjectName(QStringLiteral("mnuEditUndo"));
     mnuEditUndo->setShortcuts(QKeySequence::Undo);
@@ -36,6 +29,8 @@ EditMenu::EditMenu(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, Laz
     connect(mnuEditRedo, &QAction::triggered, this, &EditMenu::mnuEditRedo_Click);
     history.changed = [this] { updateActions(); };
     history.storeChanged = [this] { emit storeChanged(); };
+    // Every change the history hears of reaches the document's listeners.
+    connect(this, &EditMenu::storeChanged, &document, &Document::storeChanged);
     history.display = [this](int pin) {
         return History::Display{form2_->Check1[size_t(pin)]->isChecked(),
                                 form2_->Text1[size_t(pin)]->text()};
@@ -83,13 +78,13 @@ History::DocumentState EditMenu::documentState() const {
     for (int pin = 0; pin < PinCount; ++pin)
         state.displays[size_t(pin)] = history.display(pin);
     state.orderMode = form2_->orderMode();
-    state.caption = form1_.windowTitle();
-    state.modified = form1_.documentModified;
-    state.fileName = fileName ? fileName() : QString();
-    state.viewFrom = form1_.viewFrom;
-    state.viewTo = form1_.viewTo;
-    const QScrollBar& bar = *form1_.HScroll1;
-    state.scroll = {bar.value(), bar.maximum(), bar.singleStep(), bar.pageStep()};
+    state.caption = view_.caption();
+    state.modified = document_.modified();
+    state.fileName = document_.fileName();
+    const MainView::WindowState window = view_.windowState();
+    state.viewFrom = window.viewFrom;
+    state.viewTo = window.viewTo;
+    state.scroll = window.scroll;
     return state;
 }
 
@@ -99,7 +94,7 @@ void EditMenu::showDocument(const History::DocumentState& state) {
     PinSlot pins[PortCount][BitCount];
     std::memcpy(pins, store_.pins, sizeof pins);
     store_.watcher = nullptr;
-    form1_.ResetData();
+    view_.resetDocument();
     store_.watcher = &history;
     std::memcpy(store_.pins, pins, sizeof pins);
     if (state.orderMode >= 0 && state.orderMode < int16_t(form2_->Option1.size()))
@@ -110,23 +105,14 @@ void EditMenu::showDocument(const History::DocumentState& state) {
         form2_->Text1[size_t(pin)]->setText(state.displays[size_t(pin)].order);
     }
     form2_->InizializzaForm2();
-    form1_.InizializzaMenu();
-    form1_.setWindowTitle(state.caption);
-    if (setFileName)
-        setFileName(state.fileName);
-    {
-        // The window comes back as it was, not as the scroll bar's Change would recompute it.
-        const QSignalBlocker blocker(form1_.HScroll1);
-        form1_.HScroll1->setRange(0, state.scroll[1]);
-        form1_.HScroll1->setSingleStep(state.scroll[2]);
-        form1_.HScroll1->setPageStep(state.scroll[3]);
-        form1_.HScroll1->setValue(state.scroll[0]);
-    }
-    form1_.viewFrom = state.viewFrom;
-    form1_.viewTo = state.viewTo;
-    form1_.surface->clear();
-    form1_.PrintBar();
-    form1_.documentModified = state.modified;
+    view_.refreshMenus();
+    view_.setCaption(state.caption);
+    document_.setFileName(state.fileName);
+    // The window comes back as it was, not as the scroll bar's Change would recompute it.
+    view_.restoreWindowState({state.viewFrom, state.viewTo, state.scroll});
+    view_.surface().clear();
+    view_.redraw();
+    document_.setModified(state.modified);
     if (Form5* form5 = form5_.ifMade(); form5 && form5->isVisible())
         form5->Form_Activate();
     updateActions();
@@ -153,10 +139,9 @@ void EditMenu::refresh(const History::Step& step, bool redone) {
     }
     if (shown)
         form2_->InizializzaForm2();
-    form1_.InizializzaMenu();
-    form1_.surface->clear();
-    form1_.surface->requestRedraw();
-    form1_.documentModified = true;
+    view_.refreshMenus();
+    view_.requestRedraw();
+    document_.setModified(true);
     // The modify dialog's rows and working copy come from the store: take them afresh, as
     // coming back to it would, so that no stale row is written back.
     if (Form5* form5 = form5_.ifMade(); form5 && form5->isVisible())

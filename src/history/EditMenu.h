@@ -4,13 +4,13 @@
 #include "ui/LazyForm.h"
 
 #include <QObject>
-#include <functional>
 
 class QAction;
 class QMenu;
 class EditorForm;
-class Form1;
+class Document;
 class Form2;
+class MainView;
 class Form5;
 
 // The menu "&Modifica" after the designed menus: undo and redo of the user's changes to the
@@ -18,7 +18,7 @@ class Form5;
 class EditMenu : public QObject {
     Q_OBJECT
 public:
-    EditMenu(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, LazyForm<Form5>& form5);
+    EditMenu(MainView& view, Document& document, LazyForm<Form5>& form5);
     ~EditMenu() override;
 
     // A value editor takes the shortcuts, and learns which pins the history removes.
@@ -28,17 +28,13 @@ public:
     void mnuEditRedo_Click();
 
     History history;
-    // The file the document belongs to, kept by a whole-document step and given back by its undo
-    // and redo; unset: none.
-    std::function<QString()> fileName;
-    std::function<void(const QString&)> setFileName;
     QMenu* mnuEdit = nullptr;
     QAction* mnuEditUndo = nullptr;
     QAction* mnuEditRedo = nullptr;
 
 signals:
     // The store changed through a user command, an undo or a redo, or was emptied. Emitted once
-    // the command has ended; listeners schedule their work rather than draw inside it.
+    // the command has ended, and passed on as the document's `changed`.
     void storeChanged();
 
 private:
@@ -51,7 +47,8 @@ private:
     void showDocument(const History::DocumentState& state);
 
     SignalStore& store_;
-    Form1& form1_;
+    MainView& view_;
+    Document& document_;
     LazyForm<Form2>& form2_;
     LazyForm<Form5>& form5_;
 };

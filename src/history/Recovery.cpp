@@ -2,10 +2,11 @@
 
 #include "files/PinFile.h"
 #include "files/SafeFile.h"
-#include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -267,11 +268,15 @@ QElapsedTimer& monotonic() {
 
 } // namespace
 
-Recovery::Recovery(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, Platform& platform)
-    : store_(store), form1_(form1), form2_(form2), platform_(platform) {
+Recovery::Recovery(MainView& view, Document& document, Platform& platform)
+    : store_(document.store()), view_(view), document_(document), form2_(view.pinConfig()),
+      platform_(platform) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &Recovery::writeNow);
+    connect(&document, &Document::changed, this, &Recovery::documentChanged);
+    connect(&document, &Document::opened, this, &Recovery::documentOpened);
+    connect(&document, &Document::saved, this, &Recovery::documentOpened);
 }
 
 Recovery::~Recovery() = default;
@@ -287,7 +292,7 @@ QString Recovery::keptAt() const {
 void Recovery::post(int kind) {
     if (!writer_)
         return;
-    const QString name = fileName ? fileName() : QString();
+    const QString name = document_.fileName();
     writer_->post(RecoveryWriter::Kind(kind), snapshotOf(store_, platform_), name);
 }
 
@@ -343,7 +348,7 @@ bool Recovery::start() {
         std::unique_ptr<QLockFile> lock;
     };
     std::vector<Waiting> waiting;
-    const QString startDirectory = QDir(form1_.startDirectory).absolutePath();
+    const QString startDirectory = QDir(view_.startDirectory()).absolutePath();
     for (const QString& directory : {startDirectory, recoveryStateDirectory()}) {
         const QFileInfoList entries = QDir(directory).entryInfoList(QDir::Files | QDir::System);
         for (const QFileInfo& entry : entries) {
@@ -409,7 +414,7 @@ bool Recovery::start() {
 }
 
 void Recovery::loadRecovered(const QByteArray& bytes, const QString& name) {
-    form1_.ResetData();
+    view_.resetDocument();
     QByteArray text = bytes;
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
@@ -423,14 +428,13 @@ void Recovery::loadRecovered(const QByteArray& bytes, const QString& name) {
         form2_->Check1[size_t(i)]->setChecked(visible);
     }
     form2_->InizializzaForm2();
-    form1_.InizializzaMenu();
-    form1_.PrintBar();
+    view_.refreshMenus();
+    view_.redraw();
     const QString recovered = QStringLiteral("(documento recuperato)");
-    form1_.setWindowTitle(name.isEmpty() ? AppTitle + QLatin1Char(' ') + recovered
-                                         : AppTitle + QStringLiteral(" (") + name +
-                                               QStringLiteral(") ") + recovered);
-    form1_.documentModified = true;
-    if (setFileName)
-        setFileName(name);
+    view_.setCaption(name.isEmpty() ? AppTitle + QLatin1Char(' ') + recovered
+                                    : AppTitle + QStringLiteral(" (") + name +
+                                          QStringLiteral(") ") + recovered);
+    document_.setModified(true);
+    document_.setFileName(name);
     recovered_ = true;
 }

@@ -4,11 +4,11 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
-class Form1;
+class Document;
 class Form2;
+class MainView;
 class Platform;
 class QLockFile;
 class QTimer;
@@ -34,12 +34,8 @@ QString recoveryStateDirectory();
 class Recovery : public QObject {
     Q_OBJECT
 public:
-    Recovery(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, Platform& platform);
+    Recovery(MainView& view, Document& document, Platform& platform);
     ~Recovery() override;
-
-    // The file the document belongs to (opened, saved, or recovered with its name); empty: none.
-    std::function<QString()> fileName;
-    std::function<void(const QString&)> setFileName;
 
     // At start-up: offers each recovery file whose instance has ended, newest first, one
     // question each. After "Sì" that document is loaded and no further one is offered (they wait
@@ -82,7 +78,8 @@ private:
     void loadRecovered(const QByteArray& bytes, const QString& name);
 
     SignalStore& store_;
-    Form1& form1_;
+    MainView& view_;
+    Document& document_;
     LazyForm<Form2>& form2_;
     Platform& platform_;
     std::unique_ptr<QLockFile> ownLock_;

@@ -1,9 +1,10 @@
 #include "importvcd/VcdImportMenu.h"
 
-#include "mainwindow/Form1.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/Platform.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,20 +26,16 @@ const QString VcdFilter = QStringLiteral("File VCD|*.vcd");
 
 } // namespace
 
-VcdImportMenu::VcdImportMenu(SignalStore& store, Platform& platform, Form1& form1,
-                             LazyForm<Form2>& form2)
-    : store_(store), platform_(platform), form1_(form1), form2_(form2) {
-    QMenu* menu = form1.mnuView;
-    mnuViewImportVcd = new QAction(QStringLiteral("Im&porta VCD ..."), menu);
+VcdImportMenu::VcdImportMenu(MainView& view, Document& document, Platform& platform)
+    : store_(document.store()), platform_(platform), view_(view), document_(document),
+      form2_(view.pinConfig()) {
+    mnuViewImportVcd = new QAction(QStringLiteral("Im&porta VCD ..."), this);
     mnuViewImportVcd->setObjectName(QStringLiteral("mnuViewImportVcd"));
     // Right after the exports.
-    const QList<QAction*> items = menu->actions();
-    const qsizetype last = items.indexOf(form1.mnuViewExportImage);
-    menu->insertAction(last >= 0 && last + 1 < items.size() ? items[last + 1] : nullptr,
-                       mnuViewImportVcd);
+    view.addAction(MenuPlace::View, mnuViewImportVcd, MenuSection::ViewImport);
     connect(mnuViewImportVcd, &QAction::triggered, this, &VcdImportMenu::mnuViewImportVcd_Click);
     askMapping = [this](const VcdDump& dump, std::vector<int>& pins, VcdTimescale& unit) {
-        return runMappingDialog(&form1_, dump, pins, unit);
+        return runMappingDialog(&view_.window(), dump, pins, unit);
     };
 }
 
@@ -87,9 +85,9 @@ bool VcdImportMenu::importFile(const QString& fileName) {
     for (int pin : done.pins)
         form2_->Check1[size_t(pin)]->setChecked(store_.pin(pin).pointCount > 0);
     form2_->InizializzaForm2();
-    form1_.InizializzaMenu();
-    form1_.PrintBar();
-    form1_.documentModified = true;
+    view_.refreshMenus();
+    view_.redraw();
+    document_.setModified(true);
     platform_.messageBox(QStringLiteral("Importazione completata.\r") +
                              done.report.join(QLatin1Char('\r')),
                          MsgButtons::Ok, MsgIcon::Information);

@@ -9,8 +9,9 @@
 #include <vector>
 
 class QAction;
-class Form1;
+class Document;
 class Form2;
+class MainView;
 class Platform;
 class SignalStore;
 
@@ -19,7 +20,7 @@ class SignalStore;
 class VcdImportMenu : public QObject {
     Q_OBJECT
 public:
-    VcdImportMenu(SignalStore& store, Platform& platform, Form1& form1, LazyForm<Form2>& form2);
+    VcdImportMenu(MainView& view, Document& document, Platform& platform);
 
     void mnuViewImportVcd_Click();
     // Imports a dump read from `fileName`; false, with a warning and nothing changed, when it
@@ -35,7 +36,8 @@ public:
 private:
     SignalStore& store_;
     Platform& platform_;
-    Form1& form1_;
+    MainView& view_;
+    Document& document_;
     LazyForm<Form2>& form2_;
 };
 

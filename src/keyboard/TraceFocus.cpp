@@ -1,21 +1,21 @@
 #include "keyboard/TraceFocus.h"
 
-#include "mainwindow/Form1.h"
+#include "view/MainView.h"
 
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPen>
 
-TraceFocus::TraceFocus(Form1& form1) : form1_(form1) {
-    DrawingSurface* surface = form1.surface;
+TraceFocus::TraceFocus(MainView& view) : view_(view) {
+    DrawingSurface& surface = view.surface();
     // Tab only: a click on the traces selects time and leaves the focus where it was.
-    surface->setFocusPolicy(Qt::TabFocus);
-    surface->installEventFilter(this);
-    surface->addLayer(this);
+    surface.setFocusPolicy(Qt::TabFocus);
+    surface.installEventFilter(this);
+    view.addLayer(this);
 }
 
 TraceFocus::~TraceFocus() {
-    form1_.surface->removeLayer(this);
+    view_.removeLayer(this);
 }
 
 bool TraceFocus::eventFilter(QObject*, QEvent* event) {
@@ -35,17 +35,17 @@ bool TraceFocus::eventFilter(QObject*, QEvent* event) {
         byKeyboard_ = false;
         break;
     }
-    form1_.surface->updateLayers();
+    view_.surface().updateLayers();
     return false;
 }
 
 void TraceFocus::paintLayer(QPainter& painter) {
-    if (!byKeyboard_ || !form1_.surface->hasFocus())
+    if (!byKeyboard_ || !view_.surface().hasFocus())
         return;
     QPen pen(paletteColour(ColourBlack));
     pen.setStyle(Qt::DotLine);
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(form1_.surface->rect().adjusted(1, 1, -2, -2));
+    painter.drawRect(view_.surface().rect().adjusted(1, 1, -2, -2));
 }

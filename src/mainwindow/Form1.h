@@ -100,11 +100,6 @@ public:
     // Fits VScroll1 to the last used row and returns the rows scrolled off the top.
     int16_t fitRowScroll(int16_t lastRow);
 
-    // The export menu (Form1_export.cpp).
-    void mnuViewExportVcd_Click();
-    void mnuViewExportCsv_Click();
-    void mnuViewExportImage_Click();
-
     // Window-level state.
     bool documentModified = false;
     int16_t recentCount = 0;
@@ -164,9 +159,6 @@ public:
     QMenu* mnuView = nullptr;
     QAction* mnuViewAll = nullptr;
     QAction* mnuViewSpaceBar = nullptr;
-    QAction* mnuViewExportVcd = nullptr;
-    QAction* mnuViewExportCsv = nullptr;
-    QAction* mnuViewExportImage = nullptr;
 
 signals:
     // A file command is putting a new document in the store (sent at its end, inside it): N is
@@ -192,10 +184,6 @@ private:
     void createPinMenuItems();
     void createNavigation();
     void createViewMenu();
-    // True when a pin holds points; otherwise warns that there is nothing to export.
-    bool anyPinToExport();
-    // Writes an export chosen in a save dialog, with the warning of a failed save.
-    void saveExport(const QString& filter, const QByteArray& bytes);
     // The discard question when there are unsaved changes; true: go on.
     bool askDiscard(const QString& question);
     // The time of the document's last point; -1 when no pin holds points.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "geometry/TimeAxis.h"
+#include "geometry/Traces.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/TimeAxis.h"
-#include "mainwindow/Traces.h"
 #include "signal/SignalStore.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "mainwindow/Form1.h"
 
+#include "geometry/TimeAxis.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
 #include "ui/DrawingSurface.h"
 #include "ui/NumberText.h"
 

@@ -1,14 +1,17 @@
 #include "mainwindow/Form1.h"
 
+#include "geometry/TimeAxis.h"
+#include "geometry/Traces.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
-#include "mainwindow/Traces.h"
 #include "mainwindow/ViewExtensions.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -46,6 +49,17 @@ QStatusBar* quietStatusBar(Form1& form) {
     QStatusBar* bar = form.statusBar();
     bar->hide();
     return bar;
+}
+
+void Form1::createViewMenu() {
+    mnuView = menuBar()->addMenu(QStringLiteral("&Visualizza"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuViewAll = mnuView->addAction(QStringLiteral("&Mostra tutto"));
+    mnuViewAll->setObjectName(QStringLiteral("mnuViewAll"));
+    mnuViewAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(mnuViewAll, &QAction::triggered, this, &Form1::mnuViewAll_Click);
+    mnuViewSpaceBar = mnuView->addSeparator();
+    mnuViewSpaceBar->setObjectName(QStringLiteral("mnuViewSpaceBar"));
 }
 
 void Form1::createNavigation() {

@@ -1,7 +1,7 @@
 #include "mainwindow/Form1.h"
 
+#include "geometry/Traces.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
 #include "pinconfig/Form2.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"

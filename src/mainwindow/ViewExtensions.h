@@ -4,9 +4,8 @@ class Form1;
 class QObject;
 class QStatusBar;
 
-// How features beyond the main window's own controls reach its input. The drawing surface takes
-// overlay layers (ViewLayer) for what they paint; the store's changes come from the edit menu's
-// storeChanged signal.
+// How the seam over the main window (view/MainView) reaches its input and its status bar for
+// the features. The drawing surface takes overlay layers (ViewLayer) for what they paint.
 
 // Lets `filter` see the main window's mouse and key events before the window's own handlers and
 // its navigation: the drawing surface's mouse events, and keys wherever the focus is in the

@@ -1,21 +1,19 @@
 #include "measure/MeasureTool.h"
 
-#include "history/EditMenu.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
-#include "mainwindow/Traces.h"
-#include "mainwindow/ViewExtensions.h"
+#include "geometry/TimeAxis.h"
+#include "geometry/Traces.h"
 #include "measure/Measure.h"
-#include "measure/TimeUnit.h"
+#include "ui/DrawingSurface.h"
+#include "view/Document.h"
+#include "view/MainView.h"
+#include "view/TimeUnit.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QStringList>
 #include <algorithm>
@@ -30,29 +28,26 @@ constexpr float HandleReach = 4;
 
 } // namespace
 
-MeasureTool::MeasureTool(SignalStore& store, Form1& form1, LazyForm<Form2>& form2,
-                         EditMenu& editMenu)
-    : store_(store), form1_(form1), form2_(form2) {
-    // A new application is a new run: the time unit is asked again.
-    forgetTimeUnit();
-    createMenu(form1);
-    readout = new QLabel(&form1);
+MeasureTool::MeasureTool(MainView& view, Document& document)
+    : store_(document.store()), view_(view) {
+    createMenu(view);
+    readout = new QLabel(&view.window());
     readout->setObjectName(QStringLiteral("measureReadout"));
     readout->hide();
     connect(&cursors, &Cursors::changed, this, &MeasureTool::updateReadout);
     connect(&cursors, &Cursors::changed, this, &MeasureTool::refresh);
-    connect(&editMenu, &EditMenu::storeChanged, this, &MeasureTool::refresh);
-    installInputFilter(form1, this);
-    form1.surface->addLayer(this);
+    connect(&document, &Document::changed, this, &MeasureTool::refresh);
+    view.addInputFilter(this);
+    view.addLayer(this);
 }
 
 MeasureTool::~MeasureTool() {
-    form1_.surface->removeLayer(this);
+    view_.removeLayer(this);
 }
 
-void MeasureTool::createMenu(Form1& form1) {
-    mnuMeasure = form1.menuBar()->addMenu(QStringLiteral("M&isura"));
-    mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
+void MeasureTool::createMenu(MainView& view) {
+    mnuMeasure =
+        view.addMenu(MenuPlace::Measure, QStringLiteral("M&isura"), QStringLiteral("mnuMeasure"));
     // The keys work over the traces (through the input filter); the menu only names them.
     const auto item = [this](const char* name, const QString& caption, auto handler) {
         QAction* a = mnuMeasure->addAction(caption);
@@ -78,7 +73,7 @@ bool MeasureTool::eventFilter(QObject* watched, QEvent* event) {
         const auto* k = static_cast<QKeyEvent*>(event);
         return key(k->key(), k->modifiers());
     }
-    if (watched == form1_.surface)
+    if (watched == &view_.surface())
         return mouse(event);
     return false;
 }
@@ -163,14 +158,16 @@ void MeasureTool::putCursor(Cursors::Which which, bool snap) {
         cursors.set(which, cursorTime(float(pointer_->x()), float(pointer_->y()), snap));
         return;
     }
-    cursors.set(which, form1_.viewFrom + (form1_.viewTo - form1_.viewFrom) / 2);
+    const ViewGeometry g = view_.geometry();
+    cursors.set(which, g.viewFrom + (g.viewTo - g.viewFrom) / 2);
 }
 
 bool MeasureTool::stepToTransition(bool forward, bool anyPin) {
     const std::optional<int32_t> from = cursors.a() ? cursors.a() : pointerTime();
-    const int32_t start = from.value_or(forward ? form1_.viewFrom : form1_.viewTo);
+    const ViewGeometry g = view_.geometry();
+    const int32_t start = from.value_or(forward ? g.viewFrom : g.viewTo);
     const int under = anyPin ? -1 : pinUnderPointer();
-    const std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
+    const std::array<int16_t, PinCount> rows = view_.rows();
     std::optional<int32_t> found;
     for (int i = 0; i < PinCount; ++i) {
         if (under >= 0 ? i != under : rows[size_t(i)] == 0)
@@ -184,18 +181,17 @@ bool MeasureTool::stepToTransition(bool forward, bool anyPin) {
     if (!found)
         return false;
     cursors.setA(*found);
-    if (*found < form1_.viewFrom || *found > form1_.viewTo) {
+    if (*found < g.viewFrom || *found > g.viewTo) {
         // The window keeps its width and comes to show the transition in its middle.
-        const int32_t width = form1_.viewTo - form1_.viewFrom;
-        const int32_t begin = std::clamp(*found - width / 2, int32_t(0), MaxTime - width);
-        form1_.HScroll1->setValue(scrollValueOf(begin));
+        const int32_t width = g.viewTo - g.viewFrom;
+        view_.showFrom(std::clamp(*found - width / 2, int32_t(0), MaxTime - width));
     }
     return true;
 }
 
 void MeasureTool::updateReadout() {
     readout->setText(readoutText());
-    QStatusBar* bar = quietStatusBar(form1_);
+    QStatusBar* bar = view_.statusBar();
     if (cursors.anyShown()) {
         if (!readout->isVisibleTo(bar)) {
             bar->addWidget(readout);
@@ -237,26 +233,11 @@ QString MeasureTool::readoutText() const {
 }
 
 std::array<int, 16> MeasureTool::shownPins() const {
-    std::array<int, 16> pins;
-    pins.fill(-1);
-    const std::array<int16_t, PinCount> rows = traceRowsOf(form2_);
-    const int hidden = form1_.VScroll1->value();
-    // Pins sharing a row: the one drawn last, as its label shows.
-    for (int i = 0; i < PinCount; ++i) {
-        const int shown = rows[size_t(i)] - hidden;
-        if (rows[size_t(i)] > 0 && shown >= 1)
-            pins[size_t(shown)] = i;
-    }
-    return pins;
+    return view_.shownPins();
 }
 
 int MeasureTool::pinAtY(float y) const {
-    // Each row reaches half a row pitch either side of the middle of its trace.
-    const double middle = form1_.rulerY + 20 - LevelSwing / 2.0;
-    const int row = int(std::floor((y - middle) / RowPitch + 0.5));
-    if (row < 1 || row > MaxRows)
-        return -1;
-    return shownPins()[size_t(row)];
+    return view_.pinAt(y);
 }
 
 int MeasureTool::pinUnderPointer() const {
@@ -268,7 +249,7 @@ int MeasureTool::pinUnderPointer() const {
 std::optional<int32_t> MeasureTool::pointerTime() const {
     if (!pointer_)
         return std::nullopt;
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     const float x = float(pointer_->x());
     if (x < g.plotLeft || x > g.plotRight || pointer_->y() < g.rulerY - AboveRuler)
         return std::nullopt;
@@ -276,14 +257,14 @@ std::optional<int32_t> MeasureTool::pointerTime() const {
 }
 
 bool MeasureTool::inRulerStrip(float x, float y) const {
-    const ViewGeometry g = viewGeometryOf(form1_);
-    const float heightUnit = float(form1_.surface->innerHeight()) / 100;
+    const ViewGeometry g = view_.geometry();
+    const float heightUnit = float(view_.surface().innerHeight()) / 100;
     return x >= g.plotLeft && x <= g.plotRight && y >= g.rulerY - AboveRuler &&
            y <= g.rulerY + 2 * heightUnit;
 }
 
 std::optional<Cursors::Which> MeasureTool::handleAt(float x, float y) const {
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     for (const Mark& m : marks())
         if (m.kind == Mark::Kind::Flag && m.rect.contains(QPoint(int(x), int(y))))
             return m.cursor;
@@ -297,7 +278,7 @@ std::optional<Cursors::Which> MeasureTool::handleAt(float x, float y) const {
 }
 
 int32_t MeasureTool::cursorTime(float x, float y, bool snap) const {
-    const ViewGeometry g = viewGeometryOf(form1_);
+    const ViewGeometry g = view_.geometry();
     const float onPlot = std::clamp(x, float(g.plotLeft), float(g.plotRight));
     int32_t t = std::clamp(timeOfX(g, onPlot), g.viewFrom, g.viewTo);
     if (!snap)

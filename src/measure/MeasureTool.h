@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/LazyForm.h"
-
 #include "measure/Cursors.h"
 #include "signal/SignalStore.h"
 #include "ui/DrawingSurface.h"
@@ -19,9 +17,8 @@
 class QAction;
 class QLabel;
 class QMenu;
-class Form1;
-class Form2;
-class EditMenu;
+class Document;
+class MainView;
 
 // Measuring on the traces: the cursors A and B on the ruler with the values of every shown pin
 // at them, their times and distance in the status bar, the pulse or value under the pointer in
@@ -31,7 +28,7 @@ class EditMenu;
 class MeasureTool : public QObject, public ViewLayer {
     Q_OBJECT
 public:
-    MeasureTool(SignalStore& store, Form1& form1, LazyForm<Form2>& form2, EditMenu& editMenu);
+    MeasureTool(MainView& view, Document& document);
     ~MeasureTool() override;
 
     Cursors cursors;
@@ -76,7 +73,7 @@ private:
         float x = 0;                        // of a line
     };
 
-    void createMenu(Form1& form1);
+    void createMenu(MainView& view);
     bool mouse(QEvent* event);
     bool key(int keyCode, Qt::KeyboardModifiers modifiers);
     // Repaints the layer where its marks were and where they are now.
@@ -106,8 +103,7 @@ private:
     static QRegion regionOf(const std::vector<Mark>& marks);
 
     SignalStore& store_;
-    Form1& form1_;
-    LazyForm<Form2>& form2_;
+    MainView& view_;
     std::optional<QPointF> pointer_; // over the surface, in its pixels
     std::optional<Cursors::Which> dragging_;
     QRegion painted_;          // where the last paint put marks

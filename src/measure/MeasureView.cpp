@@ -1,11 +1,11 @@
 #include "measure/MeasureTool.h"
 
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
+#include "geometry/Traces.h"
 #include "measure/Measure.h"
-#include "measure/TimeUnit.h"
+#include "ui/DrawingSurface.h"
 #include "ui/NumberText.h"
+#include "view/MainView.h"
+#include "view/TimeUnit.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -104,17 +104,17 @@ QString MeasureTool::valuesText(int pinIndex) const {
 
 QRect MeasureTool::valuesArea(int shownRow) const {
     // Below the row's label, in the room left before the next one.
-    const QLabel* label = form1_.WaveInfo[0];
-    const int top = labelTop(form1_.rulerY, int16_t(shownRow)) + label->height() + 1;
-    const int height = QFontMetrics(form1_.surface->font()).height();
-    return QRect(label->x(), top, std::max(0, form1_.plotLeft - label->x() - 2), height);
+    const QRect label = view_.labelArea(shownRow);
+    const int top = label.y() + label.height() + 1;
+    const int height = QFontMetrics(view_.surface().font()).height();
+    return QRect(label.x(), top, std::max(0, view_.geometry().plotLeft - label.x() - 2), height);
 }
 
 std::vector<MeasureTool::Mark> MeasureTool::marks() const {
     std::vector<Mark> out;
-    const ViewGeometry g = viewGeometryOf(form1_);
-    const QFontMetrics metrics(form1_.surface->font());
-    const int height = form1_.surface->innerHeight();
+    const ViewGeometry g = view_.geometry();
+    const QFontMetrics metrics(view_.surface().font());
+    const int height = view_.surface().innerHeight();
 
     // The cursors: a line down the whole plot, their time on the ruler beside it.
     QRect firstFlag;
@@ -162,7 +162,7 @@ std::vector<MeasureTool::Mark> MeasureTool::marks() const {
         QRect box(0, 0, lines.width() + 10, lines.height() + 6);
         const QPoint at = pointer_->toPoint();
         box.moveTopLeft(at + QPoint(BoxOffset, BoxOffset));
-        if (box.right() >= form1_.surface->innerWidth())
+        if (box.right() >= view_.surface().innerWidth())
             box.moveRight(at.x() - BoxOffset);
         if (box.bottom() >= height)
             box.moveBottom(at.y() - BoxOffset);
@@ -183,13 +183,13 @@ void MeasureTool::refresh() {
     if (cursors.anyShown())
         readout->setText(readoutText());
     const std::vector<Mark> now = marks();
-    form1_.surface->updateLayers(painted_ + regionOf(now));
+    view_.surface().updateLayers(painted_ + regionOf(now));
 }
 
 void MeasureTool::paintLayer(QPainter& painter) {
     const std::vector<Mark> now = marks();
     painted_ = regionOf(now);
-    painter.setFont(form1_.surface->font());
+    painter.setFont(view_.surface().font());
     for (const Mark& m : now) {
         switch (m.kind) {
         case Mark::Kind::Line:

@@ -1,16 +1,12 @@
 #include "navigation/Navigation.h"
 
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
-#include "mainwindow/ViewExtensions.h"
+#include "geometry/TimeAxis.h"
 #include "ui/DrawingSurface.h"
 #include "ui/NumberText.h"
+#include "view/MainView.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -25,26 +21,27 @@ constexpr int Notch = 120;
 // through HScroll1 and the zoom handlers, so their clamps, fitting and redraws apply.
 class Navigation : public QObject {
 public:
-    explicit Navigation(Form1& form) : QObject(&form), form_(form) {}
+    explicit Navigation(MainView& view) : QObject(&view), view_(view) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The type first: the window's own events reach here while it is being destroyed.
-        if (event->type() == QEvent::MouseMove && watched == form_.surface)
+        const bool onSurface = watched == &view_.surface();
+        if (event->type() == QEvent::MouseMove && onSurface)
             pointer_ = static_cast<QMouseEvent*>(event)->position();
-        if (event->type() == QEvent::Leave && watched == form_.surface)
+        if (event->type() == QEvent::Leave && onSurface)
             pointer_.reset();
         bool used = false;
-        if (event->type() == QEvent::Wheel && watched == form_.surface)
+        if (event->type() == QEvent::Wheel && onSurface)
             used = wheel(*static_cast<QWheelEvent*>(event));
         else if (event->type() == QEvent::KeyPress)
             used = key(*static_cast<QKeyEvent*>(event));
         // The window moved under a pointer that stayed: its time is another one now.
         if (used && pointer_) {
-            const ViewGeometry g = viewGeometryOf(form_);
+            const ViewGeometry g = view_.geometry();
             const float X = float(pointer_->x()), Y = float(pointer_->y());
             if (inReadoutArea(g, X, Y))
-                form_.Label2->setText(formatPlain(timeOfX(g, X)));
+                view_.setReadout(formatPlain(timeOfX(g, X)));
         }
         return used;
     }
@@ -56,8 +53,7 @@ private:
         pointer_ = event.position();
         // What the row scroll bar leaves of a turn at its end is no time scrolling.
         event.accept();
-        if (!form_.VScroll1->isHidden() &&
-            form_.VScroll1->geometry().contains(event.position().toPoint()))
+        if (view_.rowScrollArea().contains(event.position().toPoint()))
             return true;
         const QPoint angle = event.angleDelta();
         const int delta = angle.y() != 0 ? angle.y() : angle.x();
@@ -77,17 +73,17 @@ private:
         // Turning the wheel away from the user goes back in time, or zooms in.
         switch (mode) {
         case WheelMode::Small:
-            form_.scrollTimeBy(-notches);
+            view_.scrollTimeBy(-notches);
             break;
         case WheelMode::Large:
-            form_.pageTimeBy(-notches);
+            view_.pageTimeBy(-notches);
             break;
         case WheelMode::Zoom: {
-            const ViewGeometry g = viewGeometryOf(form_);
+            const ViewGeometry g = view_.geometry();
             const int32_t t =
                 std::clamp(timeOfX(g, float(event.position().x())), g.viewFrom, g.viewTo);
             for (int i = 0; i < std::abs(notches); ++i)
-                form_.zoomAround(t, notches > 0);
+                view_.zoomAround(t, notches > 0);
             break;
         }
         }
@@ -97,39 +93,39 @@ private:
     bool key(const QKeyEvent& event) {
         if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        QScrollBar& bar = *form_.HScroll1;
-        const int32_t centre = form_.viewFrom + (form_.viewTo - form_.viewFrom) / 2;
+        const ViewGeometry g = view_.geometry();
+        const int32_t centre = g.viewFrom + (g.viewTo - g.viewFrom) / 2;
         switch (event.key()) {
         case Qt::Key_Left:
-            form_.scrollTimeBy(-1);
+            view_.scrollTimeBy(-1);
             return true;
         case Qt::Key_Right:
-            form_.scrollTimeBy(1);
+            view_.scrollTimeBy(1);
             return true;
         case Qt::Key_PageUp:
-            form_.pageTimeBy(-1);
+            view_.pageTimeBy(-1);
             return true;
         case Qt::Key_PageDown:
-            form_.pageTimeBy(1);
+            view_.pageTimeBy(1);
             return true;
         case Qt::Key_Home:
-            bar.setValue(bar.minimum());
+            view_.showStart();
             return true;
         case Qt::Key_End:
-            form_.scrollToEnd();
+            view_.showEnd();
             return true;
         case Qt::Key_Plus:
-            form_.zoomAround(centre, true);
+            view_.zoomAround(centre, true);
             return true;
         case Qt::Key_Minus:
-            form_.zoomAround(centre, false);
+            view_.zoomAround(centre, false);
             return true;
         default:
             return false;
         }
     }
 
-    Form1& form_;
+    MainView& view_;
     std::optional<QPointF> pointer_; // over the surface, as last seen
     WheelMode mode_ = WheelMode::Small;
     int pending_ = 0; // angle delta not yet a whole notch
@@ -137,6 +133,6 @@ private:
 
 } // namespace
 
-void installNavigation(Form1& form) {
-    installInputFilter(form, new Navigation(form));
+void installNavigation(MainView& view) {
+    view.addInputFilter(new Navigation(view));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/TimeAxis.h"
+#include "geometry/TimeAxis.h"
 #include "signal/SignalStore.h"
 
 #include <algorithm>

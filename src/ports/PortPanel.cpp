@@ -1,13 +1,13 @@
 #include "ports/PortPanel.h"
 
-#include "history/EditMenu.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/Form1View.h"
 #include "ports/PortBytes.h"
 #include "ui/DrawingSurface.h"
+#include "view/Document.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <vector>
@@ -20,8 +20,8 @@ constexpr float MinStretch = 2; // narrower stretches are shown as one busy bloc
 
 } // namespace
 
-PortBytesView::PortBytesView(const SignalStore& store, const Form1& form1, QWidget* parent)
-    : QWidget(parent), store_(store), form1_(form1) {
+PortBytesView::PortBytesView(const SignalStore& store, MainView& view, QWidget* parent)
+    : QWidget(parent), store_(store), view_(view) {
     setObjectName(QStringLiteral("portBytesView"));
     setMinimumHeight(TopMargin * 2 + RowHeight * PortCount);
     setAutoFillBackground(true);
@@ -43,8 +43,8 @@ void PortBytesView::prepareTexts(const QFont& font) {
 }
 
 int PortBytesView::xShift() const {
-    const QWidget* window = &form1_;
-    return form1_.surface->mapTo(window, QPoint(0, 0)).x() - mapTo(window, QPoint(0, 0)).x();
+    const QWidget* window = &view_.window();
+    return view_.surface().mapTo(window, QPoint(0, 0)).x() - mapTo(window, QPoint(0, 0)).x();
 }
 
 void PortBytesView::paintEvent(QPaintEvent* event) {
@@ -54,7 +54,7 @@ void PortBytesView::paintEvent(QPaintEvent* event) {
 }
 
 void PortBytesView::paintRows(QPainter& painter, int xShift) {
-    ViewGeometry g = viewGeometryOf(form1_);
+    ViewGeometry g = view_.geometry();
     if (g.pixelsPerUnit <= 0)
         return;
     g.plotLeft = int16_t(g.plotLeft + xShift);
@@ -101,12 +101,12 @@ void PortBytesView::paintRows(QPainter& painter, int xShift) {
     }
 }
 
-PortPanel::PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu)
-    : store_(store), form1_(form1), editMenu_(editMenu) {
+PortPanel::PortPanel(MainView& mainView, Document& document)
+    : store_(document.store()), view_(mainView), document_(document) {
     mnuViewPorts = new QAction(QStringLiteral("Porte come &byte"), this);
     mnuViewPorts->setObjectName(QStringLiteral("mnuViewPorts"));
     mnuViewPorts->setCheckable(true);
-    form1.mnuView->addAction(mnuViewPorts);
+    mainView.addAction(MenuPlace::View, mnuViewPorts, MenuSection::ViewPanels);
     connect(mnuViewPorts, &QAction::toggled, this, [this](bool shown) {
         if (!shown && !dock)
             return;
@@ -114,7 +114,7 @@ PortPanel::PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu)
         dock->setVisible(shown);
     });
     // Every redraw of the traces redraws the rows; a repaint of the layers alone does not.
-    connect(form1.surface, &DrawingSurface::cleared, this, [this] {
+    connect(&mainView.surface(), &DrawingSurface::cleared, this, [this] {
         if (view && view->isVisible())
             view->update();
     });
@@ -123,14 +123,14 @@ PortPanel::PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu)
 void PortPanel::makeDock() {
     if (dock)
         return;
-    dock = new QDockWidget(QStringLiteral("Porte come byte"), &form1_);
+    dock = new QDockWidget(QStringLiteral("Porte come byte"), &view_.window());
     dock->setObjectName(QStringLiteral("portDock"));
     dock->setFeatures(QDockWidget::DockWidgetClosable);
-    view = new PortBytesView(store_, form1_, dock);
+    view = new PortBytesView(store_, view_, dock);
     dock->setWidget(view);
     dock->hide();
-    form1_.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    view_.addDock(dock);
     // The item follows the dock's close box too.
     connect(dock->toggleViewAction(), &QAction::toggled, mnuViewPorts, &QAction::setChecked);
-    connect(&editMenu_, &EditMenu::storeChanged, view, qOverload<>(&QWidget::update));
+    connect(&document_, &Document::changed, view, qOverload<>(&QWidget::update));
 }

@@ -8,8 +8,8 @@
 
 class QAction;
 class QDockWidget;
-class EditMenu;
-class Form1;
+class Document;
+class MainView;
 class SignalStore;
 
 // The ports' rows: each port with a present digital pin drawn as a bus of the byte its pins
@@ -18,7 +18,7 @@ class SignalStore;
 class PortBytesView : public QWidget {
     Q_OBJECT
 public:
-    PortBytesView(const SignalStore& store, const Form1& form1, QWidget* parent = nullptr);
+    PortBytesView(const SignalStore& store, MainView& view, QWidget* parent = nullptr);
 
     static constexpr int RowHeight = 34; // pixels per port row
     static constexpr int BusHeight = 20; // pixels from the bus's top line to its bottom line
@@ -33,7 +33,7 @@ protected:
 
 private:
     const SignalStore& store_;
-    const Form1& form1_;
+    MainView& view_;
     // Lays out "00" ... "FF" once for the font they are painted in.
     void prepareTexts(const QFont& font);
 
@@ -47,7 +47,7 @@ private:
 class PortPanel : public QObject {
     Q_OBJECT
 public:
-    PortPanel(const SignalStore& store, Form1& form1, EditMenu& editMenu);
+    PortPanel(MainView& mainView, Document& document);
 
     QAction* mnuViewPorts = nullptr;
     QDockWidget* dock = nullptr; // null until first shown
@@ -57,6 +57,6 @@ private:
     void makeDock();
 
     const SignalStore& store_;
-    Form1& form1_;
-    EditMenu& editMenu_;
+    MainView& view_;
+    Document& document_;
 };

@@ -1,15 +1,15 @@
 #include "compare/CompareView.h"
 #include "compare/DifferenceList.h"
+#include "geometry/Traces.h"
 #include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
 #include "mainwindow/test_view_support.h"
 #include "measure/MeasureTool.h"
-#include "measure/TimeUnit.h"
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
+#include "view/TimeUnit.h"
 
 #include <QAction>
 #include <QComboBox>

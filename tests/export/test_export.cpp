@@ -1,6 +1,7 @@
 #include "export/Export.h"
+#include "export/ExportMenu.h"
+#include "geometry/Traces.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/Traces.h"
 #include "mainwindow/test_view_support.h"
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
@@ -330,7 +331,7 @@ private slots:
         putSmall(f.app->store());
         f.platform.choices << 2;
         f.platform.files << f.path(QStringLiteral("small.vcd"));
-        f.app->form1().mnuViewExportVcd->trigger();
+        f.app->exportMenu().mnuViewExportVcd->trigger();
         QCOMPARE(f.platform.optionDialogs,
                  QStringList(QStringLiteral("Velkaro|Durata di un'unità di tempo:|1 ns/1 µs/1 "
                                             "ms|1")));
@@ -349,8 +350,8 @@ private slots:
     // still a picture.
     void anEmptyDocumentHasNothingToExport() {
         AppFixture f;
-        f.app->form1().mnuViewExportVcd->trigger();
-        f.app->form1().mnuViewExportCsv->trigger();
+        f.app->exportMenu().mnuViewExportVcd->trigger();
+        f.app->exportMenu().mnuViewExportCsv->trigger();
         QCOMPARE(f.platform.boxes.size(), 2);
         for (const ScriptedPlatform::Box& box : f.platform.boxes) {
             QCOMPARE(box.text, QStringLiteral("Nessun pin da esportare."));
@@ -364,15 +365,15 @@ private slots:
         AppFixture f;
         putSmall(f.app->store());
         f.platform.choices << -1;
-        f.app->form1().mnuViewExportVcd->trigger();
+        f.app->exportMenu().mnuViewExportVcd->trigger();
         QVERIFY(f.platform.dialogFilters.isEmpty());
         f.platform.files << QString() << QString();
-        f.app->form1().mnuViewExportCsv->trigger();
+        f.app->exportMenu().mnuViewExportCsv->trigger();
         // The picture: cancelled in its own dialog, then in the file dialog.
         f.platform.choices << -1 << 0;
-        f.app->form1().mnuViewExportImage->trigger();
+        f.app->exportMenu().mnuViewExportImage->trigger();
         QCOMPARE(f.platform.dialogFilters.size(), 1);
-        f.app->form1().mnuViewExportImage->trigger();
+        f.app->exportMenu().mnuViewExportImage->trigger();
         QCOMPARE(f.platform.dialogFilters.size(), 2);
         QCOMPARE(f.files(), QStringList());
         QVERIFY(f.platform.boxes.isEmpty());
@@ -395,7 +396,7 @@ private slots:
             QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("taken.csv")));
         const QStringList before = QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::System);
         f.platform.files << name;
-        f.app->form1().mnuViewExportCsv->trigger();
+        f.app->exportMenu().mnuViewExportCsv->trigger();
         QCOMPARE(f.platform.boxes.size(), 1);
         QCOMPARE(f.platform.boxes[0].text,
                  QStringLiteral("Impossibile salvare il file ") + name + QStringLiteral("."));
@@ -412,7 +413,7 @@ private slots:
         putPin(*f.app, PB2, Analog, {{50, 128}, {100, 255}, {400, -3}}, true, QStringLiteral("1"));
         putPin(*f.app, PC7, Input, {{0, 1}}, true, QStringLiteral("3"));
         f.platform.files << f.path(QStringLiteral("small.csv"));
-        f.app->form1().mnuViewExportCsv->trigger();
+        f.app->exportMenu().mnuViewExportCsv->trigger();
         QCOMPARE(readAll(f.path(QStringLiteral("small.csv"))),
                  readAll(fixture(QStringLiteral("export/small.csv"))));
         QCOMPARE(f.platform.dialogFilters, QStringList(QStringLiteral("File CSV|*.csv")));
@@ -433,8 +434,8 @@ private slots:
         f.platform.choices << 0 << 1;
         f.platform.numbers << w.surface->innerWidth() << 1200;
         f.platform.files << f.path(QStringLiteral("view.png")) << f.path(QStringLiteral("all.SVG"));
-        w.mnuViewExportImage->trigger();
-        w.mnuViewExportImage->trigger();
+        f.app->exportMenu().mnuViewExportImage->trigger();
+        f.app->exportMenu().mnuViewExportImage->trigger();
         QCOMPARE(f.platform.optionDialogs.first(),
                  QStringLiteral("Esporta immagine|Tempi da mostrare:|La finestra visibile (0 … "
                                 "10000)/Tutto il documento|0|Larghezza in pixel:|") +

@@ -1,4 +1,5 @@
-// The former reader, unchanged in behaviour: the yardstick of the fast reader's tests.
+// A plain reading of the pin-file format, one byte and one step at a time: the yardstick of the
+// fast reader's tests. It shares no code with the reader it checks.
 #include "ReferencePinReader.h"
 
 #include "signal/SignalStore.h"
@@ -201,53 +202,61 @@ private:
             storeLine();
     }
 
+    // One decoded line, in the order the format describes the steps of reading it.
     void storeLine() {
-        // A line that cannot be decoded changes nothing: not the store, not the carried type.
-        const std::optional<LineFields> f = decodeColumns(item_);
-        if (!f) {
+        // Columns that cannot be read at all are a line of unrecognised form: bit 16, and
+        // neither the store nor the carried type changes.
+        const std::optional<LineFields> line = decodeColumns(item_);
+        if (!line) {
             errors_ |= ErrBadFormat;
             return;
         }
-        bool notStored = false;
-        if (!f->prefixOk) {
+        const LineFields& f = *line;
+        bool keep = true;
+        // Not "PIN P": reported, and decoding goes on.
+        if (!f.prefixOk) {
             errors_ |= ErrBadFormat;
-            notStored = true;
+            keep = false;
         }
-        if (f->type) {
-            lineType_ = *f->type;
-        } else {
+        // The type code sets the line's type; an unknown one leaves the previous line's type.
+        if (!f.type) {
             errors_ |= ErrUnknownType;
-            notStored = true;
+            keep = false;
+        } else {
+            lineType_ = *f.type;
         }
-        if (f->time < 0 || f->time > MaxTime) {
+        const bool timeInRange = f.time >= 0 && f.time <= MaxTime;
+        if (!timeInRange) {
             errors_ |= ErrTimeOverflow;
-            notStored = true;
+            keep = false;
         }
-
-        // Type checks run for lines not stored too, so such a line can still retype its pin.
-        PinSlot& slot = store_.pins[f->port][f->bit];
-        if (f->value > 1 && lineType_ != Analog) {
-            slot.type = Analog;
-            lineType_ = Analog;
+        // The value and the pin's type are checked on every decoded line, kept or not.
+        PinSlot& pin = store_.pins[f.port][f.bit];
+        const bool digitalLine = lineType_ != Analog;
+        if (digitalLine && f.value > 1) {
             errors_ |= ErrAnalogValue;
-        } else if (f->value < 0 || f->value > 255) {
+            pin.type = Analog;
+            lineType_ = Analog;
+        } else if (f.value > 255 || f.value < 0) {
             errors_ |= ErrValueOverflow;
         }
-        if (slot.pointCount == 0)
-            slot.type = lineType_;
-        else if (slot.type != lineType_)
+        const bool firstPoint = pin.pointCount == 0;
+        if (firstPoint)
+            pin.type = lineType_;
+        if (!firstPoint && pin.type != lineType_)
             errors_ |= ErrTypeMismatch;
-
-        const int n = slot.pointCount;
-        if (notStored || n < 0 || n > MaxPoints)
+        if (!keep)
             return;
-        // The point after the 5000th lands in the spare slot and is dropped with it.
-        store_.points[f->port][f->bit][n] = {f->value, f->time};
-        if (n + 1 > MaxPoints) {
+        // Slot pointCount takes the point; past the last slot the spare one takes it, and the
+        // count falls back to the most a pin holds.
+        SignalPoint& slot = store_.points[f.port][f.bit][pin.pointCount];
+        slot.time = f.time;
+        slot.value = f.value;
+        ++pin.pointCount;
+        if (pin.pointCount > MaxPoints) {
+            pin.pointCount = MaxPoints;
             errors_ |= ErrTooManyPoints;
-            return;
         }
-        slot.pointCount = int16_t(n + 1);
     }
 
     SignalStore& store_;

@@ -11,6 +11,7 @@
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
 #include "ui/DrawingSurface.h"
+#include "view/Document.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -313,7 +314,7 @@ private slots:
                                    .arg(w.viewTo)
                                    .arg(w.HScroll1->value())
                                    .arg(w.HScroll1->maximum()),
-                               f.app->documentFile().fileName};
+                               f.app->document().fileName()};
         };
         const Seen before = seen(f);
         const QStringList beforeShown = shown();

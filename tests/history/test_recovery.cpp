@@ -1,4 +1,5 @@
 #include "editors/Form5.h"
+#include "export/ExportMenu.h"
 #include "files/PinFile.h"
 #include "history/DocumentFile.h"
 #include "history/EditMenu.h"
@@ -324,7 +325,7 @@ private slots:
         // An export named without its extension takes it.
         f.platform.choices << 0; // the visible window, at the view's width
         f.platform.files << f.path(QStringLiteral("picture"));
-        w.mnuViewExportImage->trigger();
+        f.app->exportMenu().mnuViewExportImage->trigger();
         QVERIFY(QFile::exists(f.path(QStringLiteral("picture.png"))));
         QVERIFY(f.platform.unexpected.isEmpty());
     }

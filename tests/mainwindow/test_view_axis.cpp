@@ -1,5 +1,5 @@
+#include "geometry/TimeAxis.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/TimeAxis.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
 #include "test_view_support.h"

@@ -1,6 +1,6 @@
+#include "geometry/TimeAxis.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
 #include "test_view_support.h"

@@ -1,6 +1,6 @@
+#include "geometry/Traces.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/Traces.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
 #include "test_view_support.h"

@@ -1,10 +1,11 @@
 #include "../mainwindow/test_view_support.h"
+#include "export/ExportMenu.h"
 #include "mainwindow/Form1.h"
 #include "measure/MeasureTool.h"
-#include "measure/TimeUnit.h"
 #include "support/AppFixture.h"
 #include "support/PaintedArea.h"
 #include "support/TestMain.h"
+#include "view/TimeUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,14 +162,14 @@ private slots:
         // Once a time unit is chosen for a dump, the readout gives seconds and hertz.
         v.f.platform.choices.enqueue(2);
         v.f.platform.files.enqueue(v.f.path(QStringLiteral("d.vcd")));
-        v.w.mnuViewExportVcd->trigger();
+        v.f.app->exportMenu().mnuViewExportVcd->trigger();
         QCOMPARE(chosenTimeUnit().value_or(-1), 2);
         QCOMPARE(v.measure.readoutText(),
                  QStringLiteral("A: 500 (500 ms)    B: 2500 (2.5 s)    Δt: 2000 (2 s)    "
                                 "1/Δt: 0.0005 (500 mHz)"));
         // The dialog offers the choice again.
         v.f.platform.choices.enqueue(-1);
-        v.w.mnuViewExportVcd->trigger();
+        v.f.app->exportMenu().mnuViewExportVcd->trigger();
         QVERIFY(v.f.platform.optionDialogs.last().endsWith(QStringLiteral("|2")));
 
         v.measure.cursors.hideAll();

@@ -1,6 +1,6 @@
 #include "measure/Measure.h"
-#include "measure/TimeUnit.h"
 #include "support/TestMain.h"
+#include "view/TimeUnit.h"
 
 #include <QTest>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "measure/TimeUnit.h"
+#include "view/TimeUnit.h"
 
 #include "ui/NumberText.h"
 

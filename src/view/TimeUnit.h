@@ -6,6 +6,7 @@
 // How long one time unit lasts, for the whole run: the user tells it once, in the value change
 // dump's dialog, and the measurements then show seconds and hertz beside time units. Until then
 // a time unit is taken to be a microsecond, and only time units are shown.
+// The document (view/Document.h) is where the program sets and reads the choice.
 
 // The dialog's options, in its order: 1 ns, 1 µs, 1 ms.
 inline constexpr int TimeUnitOptions = 3;

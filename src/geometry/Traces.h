@@ -1,11 +1,12 @@
 #pragma once
 
-#include "mainwindow/TimeAxis.h"
+#include "geometry/TimeAxis.h"
 #include "signal/SignalStore.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The pin traces as plain arithmetic: which row each pin takes, where a row's levels and label
 // lie, and the step lines of one pin's trace for a window. Pixels of the drawing surface.
@@ -90,3 +91,7 @@ void traceLines(const SignalPoint* points, int count, int16_t type, const ViewGe
         out(lastX, current, right, current);
     }
 }
+
+// Every pin by its order number, ties by PinIndex: the order of the rows and of the exports'
+// columns.
+std::vector<int> pinsInOrder(const std::array<PinDisplay, PinCount>& pins);

@@ -1,4 +1,4 @@
-#include "mainwindow/TimeAxis.h"
+#include "geometry/TimeAxis.h"
 
 #include "signal/SignalStore.h"
 #include "ui/NumberText.h"

@@ -1,6 +1,8 @@
-#include "mainwindow/Traces.h"
+#include "geometry/Traces.h"
 
 #include "ui/DrawingSurface.h"
+
+#include <algorithm>
 
 std::array<int16_t, PinCount> traceRows(const std::array<PinDisplay, PinCount>& pins, int maxRows) {
     std::array<int16_t, PinCount> rows{};
@@ -45,4 +47,14 @@ QString typeText(int16_t type) {
 QString waveCaption(int port, int bit, int16_t type) {
     return QStringLiteral("PIN ") + portLetter(port) + bitDigit(bit) + QLatin1Char('\r') +
            typeText(type);
+}
+
+std::vector<int> pinsInOrder(const std::array<PinDisplay, PinCount>& pins) {
+    std::vector<int> order(PinCount);
+    for (int i = 0; i < PinCount; ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&pins](int a, int b) {
+        return pins[size_t(a)].order < pins[size_t(b)].order;
+    });
+    return order;
 }

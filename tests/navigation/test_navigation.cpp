@@ -1,10 +1,10 @@
+#include "geometry/TimeAxis.h"
+#include "geometry/Traces.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1View.h"
-#include "mainwindow/TimeAxis.h"
-#include "mainwindow/Traces.h"
+#include "mainwindow/test_view_support.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
-#include "test_view_support.h"
 
 #include <QAction>
 #include <QApplication>
