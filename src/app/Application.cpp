@@ -77,7 +77,6 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
     traceEditing_ = std::make_unique<TraceEditing>(view, document, platform_);
     vcdImport_ = std::make_unique<VcdImportMenu>(view, document, platform_);
     compareView_ = std::make_unique<CompareView>(view, document, platform_);
-    compareView_->cursorA = [this](int32_t time) { measure_->cursors.setA(time); };
     documentFile_ = std::make_unique<DocumentFile>(view, document, platform_);
     recovery_ = std::make_unique<Recovery>(view, document, platform_);
     hiddenPinHint_ = std::make_unique<HiddenPinHint>(view, document, *editMenu_);

@@ -2,6 +2,7 @@
 
 #include "cli/NoScreen.h"
 #include "compare/Compare.h"
+#include "compare/CompareReport.h"
 #include "export/Export.h"
 #include "files/LoadDetails.h"
 #include "files/PinFile.h"
@@ -10,6 +11,7 @@
 #include "signal/SignalStore.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
@@ -28,9 +30,14 @@ const QString Usage = QStringLiteral(
     "      esporta FILE in OUT (1us se non detto) / exports FILE to OUT (1us unless given)\n"
     "  velkaro --import-vcd IN.vcd OUT.in [--map SEGNALE=PIN ...] [--unit 1ns|1us|1ms]\n"
     "      importa un VCD (PIN: PA3, o - per ignorare) / imports a VCD (PIN: PA3, or - to ignore)\n"
-    "  velkaro --compare ATTESO EFFETTIVO [--tolerance N]\n"
-    "      elenca le differenze: pin, da, a, atteso, effettivo /\n"
-    "      lists the differences: pin, from, to, expected, actual\n"
+    "  velkaro --compare ATTESO EFFETTIVO [--tolerance N] [--format text|csv|junit]\n"
+    "                   [--output FILE]\n"
+    "      elenca le differenze: pin, da, a, atteso, effettivo; N perdona solo i cambi\n"
+    "      spostati di al massimo N unità; csv con intestazione, junit un caso per pin;\n"
+    "      FILE mai uno dei confrontati /\n"
+    "      lists the differences: pin, from, to, expected, actual; N forgives only changes\n"
+    "      moved by at most N units; csv with a header, junit one test case per pin;\n"
+    "      FILE never one of the compared files\n"
     "  velkaro --help | --version\n"
     "Uscita / Exit: 0 bene, uguali, senza errori / ok, equal, clean;\n"
     "  1 diversi, righe errate / different, wrong lines;\n"
@@ -263,15 +270,48 @@ int importFile(const Arguments& a, Streams io) {
     return ExitOk;
 }
 
+// True when both names lead, after links, to one existing file.
+bool sameFile(const QString& one, const QString& other) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(one).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(other).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 int compareFiles(const Arguments& a, Streams io) {
     if (a.plain.size() != 2)
         return usageError(io, QStringLiteral("--compare vuole ATTESO ed EFFETTIVO"));
     int32_t tolerance = 0;
+    ReportFormat format = ReportFormat::Text;
+    QString output;
     for (const auto& [option, value] : a.options) {
+        if (option == QLatin1String("--format")) {
+            if (value == QLatin1String("text"))
+                format = ReportFormat::Text;
+            else if (value == QLatin1String("csv"))
+                format = ReportFormat::Csv;
+            else if (value == QLatin1String("junit"))
+                format = ReportFormat::JUnit;
+            else
+                return usageError(io, QStringLiteral("--format vale text, csv o junit"));
+            continue;
+        }
+        if (option == QLatin1String("--output")) {
+            output = value;
+            continue;
+        }
         bool ok = false;
         tolerance = value.toInt(&ok);
         if (!ok || tolerance < 0 || tolerance > MaxTime)
             return usageError(io, QStringLiteral("--tolerance vuole un numero da 0 a 999999"));
+    }
+    for (const QString& input : a.plain) {
+        if (!output.isEmpty() && sameFile(output, input)) {
+            io.err << QStringLiteral("Il rapporto non va scritto sul file confrontato ") << input
+                   << ".\n";
+            return ExitFailed;
+        }
     }
     NoScreen platform;
     auto expected = std::make_unique<SignalStore>(platform);
@@ -279,8 +319,13 @@ int compareFiles(const Arguments& a, Streams io) {
     if (!loadWhole(*expected, a.plain[0], io) || !loadWhole(*actual, a.plain[1], io))
         return ExitFailed;
     const std::vector<Difference> differences = compareStores(*expected, *actual, tolerance);
-    for (const Difference& d : differences)
-        io.out << differenceLine(d) << '\n';
+    const QByteArray report = compareReport(
+        differences, format, {a.plain[0], a.plain[1], tolerance, pinsInEither(*expected, *actual)});
+    if (output.isEmpty()) {
+        io.out << QString::fromUtf8(report);
+    } else if (!writeFile(output, report, io)) {
+        return ExitFailed;
+    }
     return differences.empty() ? ExitOk : ExitDifferent;
 }
 
@@ -318,7 +363,9 @@ int runCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         {"--check", {}, check},
         {"--export", {QStringLiteral("--timescale")}, exportFile},
         {"--import-vcd", {QStringLiteral("--map"), QStringLiteral("--unit")}, importFile},
-        {"--compare", {QStringLiteral("--tolerance")}, compareFiles},
+        {"--compare",
+         {QStringLiteral("--tolerance"), QStringLiteral("--format"), QStringLiteral("--output")},
+         compareFiles},
     };
     for (const Command& c : commands) {
         if (command != QLatin1String(c.name))

@@ -34,9 +34,22 @@ private:
     int32_t value_ = NoValue;
 };
 
-// The stretches of one pin from time 0 to the end, neighbours with equal values joined.
-std::vector<Run> runsOf(const SignalStore& expected, const SignalStore& actual, int pin) {
+// A change of a pin's value: at `time` the pin goes from `before` to `value`.
+struct Transition {
+    int32_t time;
+    int32_t before;
+    int32_t value;
+};
+
+// Both files' stretches of one pin from time 0 to the end, neighbours with equal values joined,
+// and each file's changes after time 0. The values at time 0 are where both files start.
+struct PinCourse {
     std::vector<Run> runs;
+    std::vector<Transition> expected, actual;
+};
+
+PinCourse courseOf(const SignalStore& expected, const SignalStore& actual, int pin) {
+    PinCourse c;
     Cursor e(expected, pin), a(actual, pin);
     int32_t t = 0;
     // Points before time 0 lie outside the document: they only give the value at 0.
@@ -44,27 +57,68 @@ std::vector<Run> runsOf(const SignalStore& expected, const SignalStore& actual, 
     a.moveTo(0);
     while (t < EndOfTime) {
         const int32_t next = std::min({e.nextTime(), a.nextTime(), EndOfTime});
-        if (!runs.empty() && runs.back().expected == e.value() && runs.back().actual == a.value())
-            runs.back().to = next;
+        if (!c.runs.empty() && c.runs.back().expected == e.value() &&
+            c.runs.back().actual == a.value())
+            c.runs.back().to = next;
         else
-            runs.push_back({t, next, e.value(), a.value()});
+            c.runs.push_back({t, next, e.value(), a.value()});
         t = next;
+        const int32_t wasExpected = e.value(), wasActual = a.value();
         e.moveTo(t);
         a.moveTo(t);
+        if (t < EndOfTime && e.value() != wasExpected)
+            c.expected.push_back({t, wasExpected, e.value()});
+        if (t < EndOfTime && a.value() != wasActual)
+            c.actual.push_back({t, wasActual, a.value()});
     }
-    return runs;
+    return c;
 }
 
-// A short difference that only shifts a change of the expected value.
-bool onlyShifted(const std::vector<Run>& runs, size_t i, int32_t tolerance) {
-    const Run& r = runs[i];
-    if (int64_t(r.to) - r.from > tolerance)
-        return false;
-    const bool lags =
-        i > 0 && runs[i - 1].expected != r.expected && r.actual == runs[i - 1].expected;
-    const bool leads = i + 1 < runs.size() && runs[i + 1].expected != r.expected &&
-                       r.actual == runs[i + 1].expected;
-    return lags || leads;
+// A stretch [from, to) that only the timing of one change explains: between an expected change
+// and the actual change to the same value that it is paired with.
+struct Shift {
+    int32_t from, to;
+};
+
+// Pairs the two files' changes, each at most once and in order, and returns the stretches
+// between partners. Two changes pair when they go from the same value to the same value at most
+// `tolerance` apart and the earlier of them is the last change of its file before the later one:
+// a partner never reaches over another change, so between partners the files differ only by the
+// pair's own change, and every other change (a pulse, a wrong value) keeps its difference. The walk
+// treats the two files alike: swapped, they give the same stretches.
+std::vector<Shift> shiftsOf(const std::vector<Transition>& expected,
+                            const std::vector<Transition>& actual, int32_t tolerance) {
+    std::vector<Shift> shifts;
+    size_t i = 0, j = 0;
+    while (i < expected.size() && j < actual.size()) {
+        const Transition& e = expected[i];
+        const Transition& a = actual[j];
+        if (e.time == a.time) {
+            // At one time the same value makes no difference, and different ones pair with
+            // nothing.
+            ++i;
+            ++j;
+            continue;
+        }
+        const bool expectedFirst = e.time < a.time;
+        const Transition& earlier = expectedFirst ? e : a;
+        const Transition& later = expectedFirst ? a : e;
+        const std::vector<Transition>& earlierFile = expectedFirst ? expected : actual;
+        const size_t afterEarlier = (expectedFirst ? i : j) + 1;
+        const bool nothingBetween =
+            afterEarlier >= earlierFile.size() || earlierFile[afterEarlier].time >= later.time;
+        if (e.before == a.before && e.value == a.value &&
+            int64_t(later.time) - earlier.time <= tolerance && nothingBetween) {
+            shifts.push_back({earlier.time, later.time});
+            ++i;
+            ++j;
+        } else if (expectedFirst) {
+            ++i; // the earlier change has no partner
+        } else {
+            ++j;
+        }
+    }
+    return shifts;
 }
 
 bool present(const SignalStore& store, int pin) {
@@ -79,11 +133,21 @@ std::vector<Difference> compareStores(const SignalStore& expected, const SignalS
     for (int pin = 0; pin < PinCount; ++pin) {
         if (!present(expected, pin) && !present(actual, pin))
             continue;
-        const std::vector<Run> runs = runsOf(expected, actual, pin);
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const Run& r = runs[i];
-            if (r.expected != r.actual && !(tolerance > 0 && onlyShifted(runs, i, tolerance)))
-                differences.push_back({pin, r.from, r.to, r.expected, r.actual});
+        const PinCourse course = courseOf(expected, actual, pin);
+        const std::vector<Shift> shifts = tolerance > 0
+                                              ? shiftsOf(course.expected, course.actual, tolerance)
+                                              : std::vector<Shift>{};
+        // Stretches and shifts both run in time order; a stretch ends at every change, so it
+        // lies wholly inside a shift or wholly outside.
+        auto shift = shifts.begin();
+        for (const Run& r : course.runs) {
+            if (r.expected == r.actual)
+                continue;
+            while (shift != shifts.end() && shift->to <= r.from)
+                ++shift;
+            if (shift != shifts.end() && shift->from <= r.from && r.to <= shift->to)
+                continue;
+            differences.push_back({pin, r.from, r.to, r.expected, r.actual});
         }
     }
     return differences;

@@ -26,9 +26,11 @@ struct Difference {
 
 // Every difference of the two stores, by pin, then by time. A pin present in only one of them
 // differs wherever the other holds a value. Points at one time count as one change to the last
-// of their values. A difference of at most `tolerance` units that only delays or advances a
-// change of the expected value (the actual value there is the expected value of just before or
-// just after) is left out; any other difference, however short, stays.
+// of their values. With a `tolerance` of T units only timing is forgiven: the stretch between an
+// expected change and an actual change between the same two values at most T apart is left out,
+// each change paired at most once and in order, and never a pair that reaches over another change
+// of either file. Everything else stays however short: a missing or extra pulse, a wrong value, a
+// change with no partner. Swapping the stores swaps expected and actual and nothing else.
 std::vector<Difference> compareStores(const SignalStore& expected, const SignalStore& actual,
                                       int32_t tolerance = 0);
 

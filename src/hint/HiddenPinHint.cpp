@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSizeGrip>
 #include <QStatusBar>
 #include <QStringList>
 
@@ -54,11 +53,7 @@ void HiddenPinHint::update() {
             return;
         hint->hide();
         // The bar goes too unless it shows something else.
-        for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w != hint && !qobject_cast<QSizeGrip*>(w) && !w->isHidden())
-                return;
-        if (bar->currentMessage().isEmpty())
-            bar->hide();
+        view_.hideIdleStatusBar();
         return;
     }
     if (!hint) {

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 
@@ -97,6 +99,19 @@ void MainView::zoomAround(int32_t time, bool zoomIn) {
     form1_.zoomAround(time, zoomIn);
 }
 
+void MainView::showTimes(int32_t from, int32_t to) {
+    form1_.viewFrom = from;
+    form1_.viewTo = to;
+    clampEnd(form1_.viewFrom, form1_.viewTo);
+    {
+        // The scroll bar only follows: its Change would snap the start to a scroll unit.
+        const QSignalBlocker blocker(form1_.HScroll1);
+        fitScrollBar(form1_);
+        form1_.HScroll1->setValue(scrollValueOf(form1_.viewFrom));
+    }
+    form1_.PrintBar();
+}
+
 MainView::WindowState MainView::windowState() const {
     const QScrollBar& bar = *form1_.HScroll1;
     return {form1_.viewFrom,
@@ -169,12 +184,43 @@ QRect MainView::labelArea(int shownRow) const {
                  label->height());
 }
 
+bool MainView::showPinRow(int pin) {
+    const int16_t row = rows()[size_t(pin)];
+    if (row == 0)
+        return false;
+    QScrollBar* bar = form1_.VScroll1;
+    // PrintBar fits the rows' scroll bar: its page is the rows that show whole.
+    const int page = std::max(1, bar->pageStep());
+    if (row <= bar->value())
+        bar->setValue(row - 1);
+    else if (row > bar->value() + page)
+        bar->setValue(row - page);
+    return true;
+}
+
+QRect MainView::pinLabelArea(int pin) const {
+    const int16_t row = rows()[size_t(pin)];
+    if (row == 0 || row <= hiddenRows())
+        return {};
+    const QLabel* label = form1_.WaveInfo[size_t(row)];
+    return label->isHidden() ? QRect() : label->geometry();
+}
+
 void MainView::setReadout(const QString& text) {
     form1_.Label2->setText(text);
 }
 
 QStatusBar* MainView::statusBar() {
     return quietStatusBar(form1_);
+}
+
+void MainView::hideIdleStatusBar() {
+    QStatusBar* bar = statusBar();
+    for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QSizeGrip*>(w) && !w->isHidden())
+            return;
+    if (bar->currentMessage().isEmpty())
+        bar->hide();
 }
 
 void MainView::addDock(QDockWidget* dock) {

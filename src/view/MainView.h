@@ -66,6 +66,9 @@ public:
     void scrollTimeBy(int steps);
     void pageTimeBy(int pages);
     void zoomAround(int32_t time, bool zoomIn);
+    // Shows the time units from `from` to `to` across the plot, exactly (its end kept within
+    // the largest time); the scroll bar follows and the window is drawn again.
+    void showTimes(int32_t from, int32_t to);
 
     // The window and the scroll bar as a whole-document step keeps them.
     struct WindowState {
@@ -98,6 +101,10 @@ public:
     QRect rowScrollArea() const;
     // Where the label of a shown row lies on the surface.
     QRect labelArea(int shownRow) const;
+    // Scrolls the rows so that the pin's row shows whole; false when the pin has no row.
+    bool showPinRow(int pin);
+    // Where the pin's label is on the surface; empty when its row is not shown.
+    QRect pinLabelArea(int pin) const;
     // The configuration dialog, made the first time it is asked for.
     LazyForm<Form2>& pinConfig() { return form2_; }
 
@@ -105,6 +112,8 @@ public:
     void setReadout(const QString& text);
     // The window's status bar, hidden until something is put in it.
     QStatusBar* statusBar();
+    // Hides the status bar unless something in it still shows.
+    void hideIdleStatusBar();
     void addDock(QDockWidget* dock);
 
     // Extension points: a layer painted over the traces, after PrintBar's drawing; an input

@@ -61,8 +61,10 @@ private slots:
         };
         write("expected.out", "PIN PA4 -O 0 0\r\nPIN PA4 -O 1 100\r\nPIN PA5 -O 1 0\r\n");
         write("equal.out", "PIN PA4 -O 0 0\r\nPIN PA4 -O 1 100\r\nPIN PA5 -O 1 0\r\n");
-        write("late.out", "PIN PA4 -O 0 0\r\nPIN PA4 -O 1 103\r\nPIN PA5 -O 1 0\r\n"
-                          "PIN PA6 -O 1 7\r\n");
+        write("late.out", lateText);
+        QVERIFY(QFile::link(QStringLiteral("late.out"), dir.filePath(QStringLiteral("link.out"))));
+        write("want.out", "PIN PA4 -O 0 0\r\nPIN PA4 -O 1 1000\r\nPIN PA4 -O 0 1020\r\n");
+        write("got.out", "PIN PA4 -O 0 0\r\n");
         write("wrong.in", "PIN PA0 -I 1 0\r\nPIN PX0 -I 1 10\r\nPIN PA0 -Q 0 20\r\n");
         write("demo.in", readAll(QStringLiteral(VELKARO_EXAMPLES "/demo.in")));
     }
@@ -109,6 +111,34 @@ private slots:
         QTest::newRow("compare with tolerance")
             << args("--compare expected.out late.out --tolerance 3") << 1
             << QStringLiteral("PA6 7 1000000 - 1\n") << QString();
+        QTest::newRow("compare a missing pulse")
+            << args("--compare want.out got.out") << 1 << QStringLiteral("PA4 1000 1020 1 0\n")
+            << QString();
+        QTest::newRow("compare a missing pulse with tolerance")
+            << args("--compare want.out got.out --tolerance 20") << 1
+            << QStringLiteral("PA4 1000 1020 1 0\n") << QString();
+        QTest::newRow("compare an extra pulse with tolerance")
+            << args("--compare got.out want.out --tolerance 20") << 1
+            << QStringLiteral("PA4 1000 1020 0 1\n") << QString();
+        QTest::newRow("compare as csv")
+            << args("--compare expected.out late.out --format csv") << 1
+            << QStringLiteral("pin,from,to,expected,actual\nPA4,100,103,1,0\nPA6,7,1000000,,1\n")
+            << QString();
+        QTest::newRow("compare equal as csv")
+            << args("--compare expected.out equal.out --format csv") << 0
+            << QStringLiteral("pin,from,to,expected,actual\n") << QString();
+        QTest::newRow("compare a bad format")
+            << args("--compare expected.out late.out --format xml") << 2 << QString()
+            << QStringLiteral("--format vale text, csv o junit");
+        QTest::newRow("compare into an input")
+            << args("--compare expected.out late.out --output late.out") << 2 << QString()
+            << QStringLiteral("Il rapporto non va scritto sul file confrontato late.out.\n");
+        QTest::newRow("compare into an input through a link")
+            << args("--compare expected.out late.out --output link.out") << 2 << QString()
+            << QStringLiteral("confrontato late.out.\n");
+        QTest::newRow("compare into a directory")
+            << args("--compare expected.out late.out --output .") << 2 << QString()
+            << QStringLiteral("Impossibile salvare il file ..\n");
         QTest::newRow("compare a file with wrong lines")
             << args("--compare expected.out wrong.in") << 2 << QString()
             << QStringLiteral("Riga 2: PIN PX0 -I 1 10\n");
@@ -142,6 +172,47 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
         QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+        // A refused report leaves the inputs as they were.
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("late.out"))), lateText);
+    }
+
+    // A JUnit report, written to a file, is read by Python's XML parser: one testsuite, one
+    // testcase a pin, a failure listing the differences of each pin that differs.
+    void junitReport() {
+        const QString report = dir.filePath(QStringLiteral("report.xml"));
+        const Run run = velkaro({QStringLiteral("--compare"), QStringLiteral("expected.out"),
+                                 QStringLiteral("late.out"), QStringLiteral("--format"),
+                                 QStringLiteral("junit"), QStringLiteral("--output"), report},
+                                dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QProcess python;
+        python.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import sys, xml.etree.ElementTree as ET\n"
+                 "root = ET.parse(sys.argv[1]).getroot()\n"
+                 "suites = [root] if root.tag == 'testsuite' else root.findall('testsuite')\n"
+                 "for s in suites:\n"
+                 "    cases = s.findall('testcase')\n"
+                 "    assert int(s.get('tests')) == len(cases)\n"
+                 "    assert int(s.get('failures')) == "
+                 "sum(len(c.findall('failure')) for c in cases)\n"
+                 "    for c in cases:\n"
+                 "        f = c.find('failure')\n"
+                 "        print(c.get('classname'), c.get('name'), "
+                 "'' if f is None else f.get('message') + ': ' + f.text.strip())\n"),
+             report});
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
+        QCOMPARE(python.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()),
+                 QStringLiteral("velkaro.compare PA4 1 differenza, la prima a 100: "
+                                "100-103: atteso 1, ottenuto 0\n"
+                                "velkaro.compare PA5 \n"
+                                "velkaro.compare PA6 1 differenza, la prima a 7: "
+                                "7-1000000: atteso -, ottenuto 1\n"));
     }
 
     // The exports are the menu's; a dump imports back to the same pin file, types included.
@@ -348,6 +419,8 @@ private slots:
 
 private:
     QTemporaryDir dir;
+    const QByteArray lateText =
+        "PIN PA4 -O 0 0\r\nPIN PA4 -O 1 103\r\nPIN PA5 -O 1 0\r\nPIN PA6 -O 1 7\r\n";
 };
 
 VELKARO_TEST(CommandLineTest);

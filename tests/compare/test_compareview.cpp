@@ -1,4 +1,5 @@
 #include "compare/CompareView.h"
+#include "compare/DifferenceList.h"
 #include "geometry/Traces.h"
 #include "history/EditMenu.h"
 #include "mainwindow/Form1.h"
@@ -8,11 +9,17 @@
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
+#include "view/TimeUnit.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -57,29 +64,110 @@ private slots:
         QVERIFY(c.view.mnuViewCompareClose->isEnabled());
     }
 
-    // n and Shift+N walk the differences in time order, moving the window to one outside it.
+    // N and Shift+N walk the differences in time order, zooming onto each and telling it in
+    // the status bar; the measuring cursors stay where they were; past the ends they ask.
     void keysWalkTheDifferences() {
         Comparing c;
+        c.f.platform.boxes.clear();
+        c.f.app->measure().cursors.setA(50);
         c.w.HScroll1->setValue(1);
         QCOMPARE(c.w.viewFrom, 100);
         const auto press = [&c](Qt::KeyboardModifiers mods) {
             QTest::keyClick(&c.w, Qt::Key_N, mods);
         };
+        const auto status = [&c] {
+            const auto* label = c.w.findChild<QLabel*>(QStringLiteral("compareStatus"));
+            return label && label->isVisibleTo(&c.w) ? label->text() : QString();
+        };
         press(Qt::NoModifier);
         QCOMPARE(c.view.marked(), 600);
-        // The measuring cursor A follows the difference stepped to.
-        QCOMPARE(c.f.app->measure().cursors.a(), std::optional<int32_t>(600));
+        QCOMPARE(status(), QStringLiteral("Differenza 2 di 3 · PIN C0 · 600–700 (100) · atteso 1, "
+                                          "ottenuto 0"));
+        // The difference takes the middle third of the window.
+        QCOMPARE(c.w.viewFrom, 500);
+        QCOMPARE(c.w.viewTo, 800);
+        QCOMPARE(c.f.app->measure().cursors.a(), std::optional<int32_t>(50));
         press(Qt::NoModifier);
         QCOMPARE(c.view.marked(), 1000);
+        QCOMPARE(c.w.viewFrom, 800);
+        QCOMPARE(c.w.viewTo, 1400);
+        QVERIFY(c.f.platform.boxes.isEmpty());
+        // At the last one N says so; no keeps it, yes starts again from the first.
+        c.f.platform.answers << AnswerNo << AnswerYes << AnswerNo;
         press(Qt::NoModifier);
-        QCOMPARE(c.f.platform.beeps, 1);
+        QCOMPARE(c.f.platform.boxes.size(), 1);
+        QCOMPARE(c.f.platform.boxes[0].text,
+                 QStringLiteral("Non ci sono altre differenze dopo questa (3 di 3).\r"
+                                "Ricominciare dalla prima?"));
+        QCOMPARE(c.f.platform.boxes[0].icon, MsgIcon::Question);
         QCOMPARE(c.view.marked(), 1000);
+        press(Qt::NoModifier);
+        QCOMPARE(c.view.marked(), 0);
+        QCOMPARE(status(), QStringLiteral("Differenza 1 di 3 · PIN B3 · 0–fine · atteso 1, "
+                                          "ottenuto nessun valore"));
         press(Qt::ShiftModifier);
-        QCOMPARE(c.view.marked(), 600);
+        QCOMPARE(c.f.platform.boxes.size(), 3);
+        QCOMPARE(c.view.marked(), 0);
+        press(Qt::NoModifier);
         press(Qt::ShiftModifier);
         QCOMPARE(c.view.marked(), 0);
-        QCOMPARE(c.w.viewFrom, 0);
-        QCOMPARE(c.w.viewTo, 10000);
+        QCOMPARE(c.f.app->measure().cursors.a(), std::optional<int32_t>(50));
+        QVERIFY(c.f.platform.unexpected.isEmpty());
+        c.view.mnuViewCompareClose->trigger();
+        QCOMPARE(status(), QString());
+    }
+
+    // Past the window's differences the question says where the walk stands.
+    void walkFromAWindowPastTheDifferences() {
+        Comparing c;
+        c.f.platform.boxes.clear();
+        c.w.HScroll1->setValue(50);
+        c.f.platform.answers << AnswerNo;
+        QTest::keyClick(&c.w, Qt::Key_N);
+        QCOMPARE(c.f.platform.boxes.size(), 1);
+        QCOMPARE(c.f.platform.boxes[0].text,
+                 QStringLiteral("Non ci sono differenze da qui alla fine.\r"
+                                "Ricominciare dalla prima?"));
+        QCOMPARE(c.view.marked(), -1);
+        QTest::keyClick(&c.w, Qt::Key_N, Qt::ShiftModifier);
+        QCOMPARE(c.view.marked(), 1000);
+        QCOMPARE(c.f.platform.boxes.size(), 1);
+        QVERIFY(c.f.platform.unexpected.isEmpty());
+    }
+
+    // A difference of one unit in the largest document still takes a readable width, its
+    // pin's row scrolled into view.
+    void goingToOneUnitInTheLargestDocument() {
+        AppFixture f;
+        QByteArray doc, ref;
+        for (int pin = 0; pin < PinCount; ++pin) {
+            const QByteArray name = "P" + pinLetterDigit(pin).toLatin1();
+            for (int k = 0; k < MaxPoints; ++k) {
+                const QByteArray line = "PIN " + name + " -I " + QByteArray::number(k % 2) + ' ' +
+                                        QByteArray::number(k * 200) + "\r\n";
+                doc += line;
+                ref += pin == 7 && k == 4000 ? "PIN " + name + " -I 0 800001\r\n" : line;
+            }
+        }
+        f.app->openAtStart(f.writeFile(QStringLiteral("doc.in"), doc));
+        Form1& w = f.app->form1();
+        drawAt(w, 600, 400);
+        // The eighth row, PA7's, lies below the window.
+        const int16_t row = traceRowsOf(f.app->form2())[7];
+        QCOMPARE(row, int16_t(8));
+        QVERIFY(w.WaveInfo[size_t(row)]->geometry().bottom() > w.surface->height());
+        f.platform.files << f.writeFile(QStringLiteral("ref.out"), ref);
+        f.app->compareView().mnuViewCompare->trigger();
+        QCOMPARE(f.app->compareView().differences(),
+                 (std::vector<Difference>{{7, 800000, 800001, 1, 0}}));
+        QTest::keyClick(&w, Qt::Key_N);
+        const ViewGeometry g = viewGeometryOf(w);
+        QVERIFY2(xOfTime(g, 800001) - xOfTime(g, 800000) >= 40,
+                 qPrintable(QStringLiteral("%1..%2").arg(g.viewFrom).arg(g.viewTo)));
+        QVERIFY(g.viewFrom < 800000 && g.viewTo > 800001);
+        const QLabel* label = w.WaveInfo[size_t(row)];
+        QVERIFY(!label->isHidden());
+        QVERIFY(label->geometry().bottom() <= w.surface->height());
     }
 
     void toleranceAndStoreChangesRecompare() {
@@ -97,8 +185,31 @@ private slots:
             c.f.app->store().points[1][3][0] = {1, 0};
         }
         QTRY_COMPARE(c.view.differences().size(), size_t(0));
+        QCOMPARE(c.view.dock()->windowTitle(), QStringLiteral("Differenze (0)"));
         c.f.app->editMenu().mnuEditUndo_Click();
         QTRY_COMPARE(c.view.differences().size(), size_t(1));
+        QCOMPARE(c.view.dock()->windowTitle(), QStringLiteral("Differenze (1)"));
+        // The dock's own tolerance compares again too.
+        c.view.dock()->tolerance->setValue(0);
+        QCOMPARE(c.view.tolerance(), 0);
+        QCOMPARE(c.view.dock()->windowTitle(), QStringLiteral("Differenze (3)"));
+    }
+
+    // The reference's file written again, or replaced, is compared again.
+    void referenceFileWrittenAgain() {
+        Comparing c;
+        QCOMPARE(c.view.differences().size(), size_t(3));
+        c.f.writeFile(QStringLiteral("ref.out"),
+                      "PIN PA0 -I 0 0\r\nPIN PA0 -I 1 1200\r\nPIN PA0 -I 0 1500\r\n"
+                      "PIN PC0 -O 0 0\r\nPIN PC0 -O 1 700\r\n");
+        QTRY_COMPARE(c.view.differences().size(), size_t(0));
+        QCOMPARE(c.view.dock()->windowTitle(), QStringLiteral("Differenze (0)"));
+        const QString other = c.f.writeFile(QStringLiteral("other.out"), "PIN PB3 -O 1 0\r\n");
+        QFile::remove(c.f.path(QStringLiteral("ref.out")));
+        QVERIFY(QFile::rename(other, c.f.path(QStringLiteral("ref.out"))));
+        // PA0 and PC0 in the document only, PB3 in the reference only.
+        QTRY_COMPARE(c.view.differences().size(), size_t(6));
+        QVERIFY(c.f.platform.unexpected.isEmpty());
     }
 
     // The layer shades a difference on its row and marks it on the ruler; closing clears it.
@@ -119,6 +230,17 @@ private slots:
         QCOMPARE(image.pixelColor(int(xOfTime(g, 5000)), labelTop(g.rulerY, 1) + 8),
                  QColor(Qt::white));
 
+        // The difference gone to is outlined in its own colour, its label framed.
+        c.view.goTo(2);
+        QCOMPARE(c.w.viewFrom, 500);
+        paint();
+        const int y = labelTop(g.rulerY, 2);
+        QCOMPARE(image.pixelColor(int(xOfTime(viewGeometryOf(c.w), 600)) - 1, y + 8),
+                 CompareView::CurrentColour);
+        const QRect label = c.w.WaveInfo[2]->geometry();
+        QCOMPARE(image.pixelColor(label.left() - 2, label.center().y()),
+                 CompareView::CurrentColour);
+
         c.view.mnuViewCompareClose->trigger();
         QVERIFY(!c.view.comparing());
         QVERIFY(!c.view.mnuViewCompareNext->isEnabled());
@@ -126,6 +248,55 @@ private slots:
         QCOMPARE(image.pixelColor(x, g.rulerY - 4), QColor(Qt::white));
         QTest::keyClick(&c.w, Qt::Key_N);
         QCOMPARE(c.view.marked(), -1);
+    }
+
+    // The dock lists every difference: sortable, filtered by pin, a row opened by Enter.
+    void dockListsTheDifferences() {
+        Comparing c;
+        DifferenceDock* dock = c.view.dock();
+        QVERIFY(dock);
+        QVERIFY(dock->isVisibleTo(&c.w));
+        QVERIFY(c.view.mnuViewCompareList->isChecked());
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Differenze (3)"));
+        const auto cell = [dock](int row, int column) {
+            return dock->model.index(row, column).data().toString();
+        };
+        QCOMPARE(dock->model.rowCount(), 3);
+        QCOMPARE(
+            (QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5)}),
+            (QStringList{QStringLiteral("PIN B3"), QStringLiteral("0"), QStringLiteral("fine"),
+                         QString(), QStringLiteral("1"), QStringLiteral("nessun valore")}));
+        QCOMPARE(cell(1, 0), QStringLiteral("PIN C0"));
+        QCOMPARE(cell(1, 3), QStringLiteral("100"));
+        // Once a time unit is known the lengths show seconds too.
+        rememberTimeUnit(1);
+        QCOMPARE(cell(1, 3), QStringLiteral("100 (100 µs)"));
+        QCOMPARE(c.view.statusText(2), QStringLiteral("Differenza 2 di 3 · PIN C0 · 600–700 "
+                                                      "(100, 100 µs) · atteso 1, ottenuto 0"));
+        forgetTimeUnit();
+        dock->list->sortByColumn(DifferenceModel::LengthColumn, Qt::DescendingOrder);
+        QCOMPARE((QStringList{cell(0, 0), cell(1, 0), cell(2, 0)}),
+                 (QStringList{QStringLiteral("PIN B3"), QStringLiteral("PIN A0"),
+                              QStringLiteral("PIN C0")}));
+        QCOMPARE(dock->pins->count(), 4);
+        dock->pins->setCurrentIndex(dock->pins->findText(QStringLiteral("PIN A0")));
+        emit dock->pins->activated(dock->pins->currentIndex());
+        QCOMPARE(dock->model.rowCount(), 1);
+        dock->list->setCurrentIndex(dock->model.index(0, 1));
+        QTest::keyClick(dock->list, Qt::Key_Return);
+        QCOMPARE(c.view.marked(), 1000);
+        QCOMPARE(c.w.viewFrom, 800);
+        // The pin chosen stays through a new comparison.
+        c.view.setTolerance(1);
+        QCOMPARE(dock->model.rowCount(), 1);
+        QCOMPARE(dock->pins->currentText(), QStringLiteral("PIN A0"));
+        c.view.mnuViewCompareList->trigger();
+        QVERIFY(!dock->isVisibleTo(&c.w));
+        c.view.mnuViewCompareList->trigger();
+        QVERIFY(dock->isVisibleTo(&c.w));
+        c.view.mnuViewCompareClose->trigger();
+        QVERIFY(!dock->isVisibleTo(&c.w));
+        QVERIFY(!c.view.mnuViewCompareList->isChecked());
     }
 
     void unreadableReferenceChangesNothing() {

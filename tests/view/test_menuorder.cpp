@@ -49,7 +49,8 @@ private slots:
                                 "mnuViewExportCsv mnuViewExportImage mnuViewImportVcd "
                                 "mnuViewPorts mnuViewCompareSpaceBar mnuViewCompare "
                                 "mnuViewCompareNext mnuViewComparePrevious "
-                                "mnuViewCompareTolerance mnuViewCompareClose"),
+                                "mnuViewCompareTolerance mnuViewCompareList "
+                                "mnuViewCompareClose"),
                  QStringLiteral("mnuGen: mnuGenPort mnuGenUart mnuGenSpi"),
                  QStringLiteral("mnuMeasure: mnuMeasureA mnuMeasureB mnuMeasureHide - "
                                 "mnuMeasureNext mnuMeasurePrevious"),
