@@ -270,15 +270,6 @@ int importFile(const Arguments& a, Streams io) {
     return ExitOk;
 }
 
-// True when both names lead, after links, to one existing file.
-bool sameFile(const QString& one, const QString& other) {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(QFile::encodeName(one).constData(), &a) == 0 &&
-           ::stat(QFile::encodeName(other).constData(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
 int compareFiles(const Arguments& a, Streams io) {
     if (a.plain.size() != 2)
         return usageError(io, QStringLiteral("--compare vuole ATTESO ed EFFETTIVO"));
