@@ -31,7 +31,10 @@ timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         cat program.log
         exit 1
     }
-    main=$(timeout 30 xdotool search --sync --name "^Velkaro\$" | head -n 1) || fail "no main window"
+    # Only a mapped window takes the focus: on a loaded machine the window may be named before
+    # it is shown.
+    main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Velkaro\$" | head -n 1) ||
+        fail "no main window"
     sleep 0.5
     # Prints the window that takes the focus from the main window (a dialog or a box).
     wait_for_other_focus() {
@@ -50,7 +53,12 @@ timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     # take the first Return; then a second one accepts the dialog.
     open_file() {
         local file=$1 title="Velkaro (${1^^})"
-        xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
+        local tries=0
+        until xdotool windowfocus --sync "$main" 2>/dev/null; do
+            tries=$((tries + 1))
+            [ "$tries" -lt 5 ] || fail "cannot focus the main window"
+            sleep 0.5
+        done
         xdotool key --clearmodifiers ctrl+o
         wait_for_other_focus >/dev/null || fail "no open dialog"
         sleep 0.5
