@@ -35,7 +35,7 @@ const QString OpenFilter =
 } // namespace
 
 CompareView::CompareView(MainView& view, Document& document, Platform& platform)
-    : store_(document.store()), platform_(platform), view_(view),
+    : store_(document.store()), document_(document), platform_(platform), view_(view),
       reference_(std::make_unique<SignalStore>(platform)) {
     auto* bar = new QAction(this);
     bar->setSeparator(true);
@@ -76,6 +76,7 @@ CompareView::CompareView(MainView& view, Document& document, Platform& platform)
     view.addInputFilter(this);
     view.addLayer(this);
     connect(&document, &Document::changed, this, &CompareView::scheduleRecompute);
+    connect(&document, &Document::timeUnitChanged, this, &CompareView::timeUnitChanged);
     updateActions();
 }
 
@@ -126,6 +127,7 @@ bool CompareView::compareWith(const QString& fileName) {
     watcher_->addPath(fileName);
     if (!dock_) {
         dock_ = new DifferenceDock(&view_.window());
+        dock_->model.setTimeUnit(document_.timeUnit());
         view_.addDock(dock_);
         // The item follows the dock's close box too.
         connect(dock_->toggleViewAction(), &QAction::toggled, mnuViewCompareList,
@@ -242,6 +244,13 @@ void CompareView::differencesChanged() {
     showStatus(current_ >= 0 ? statusText(current_) : QString());
 }
 
+void CompareView::timeUnitChanged() {
+    if (dock_)
+        dock_->model.setTimeUnit(document_.timeUnit());
+    if (comparing_ && current_ >= 0)
+        showStatus(statusText(current_));
+}
+
 void CompareView::showStatus(const QString& text) {
     QStatusBar* bar = view_.statusBar();
     if (!status_) {
@@ -266,7 +275,7 @@ QString CompareView::statusText(int difference) const {
     QString stretch = timeText(d.from) + QStringLiteral("–") + timeText(d.to);
     if (d.to != EndOfTime) {
         stretch += QStringLiteral(" (") + QString::number(int64_t(d.to) - d.from);
-        if (const std::optional<double> s = secondsPerUnit())
+        if (const std::optional<double> s = document_.secondsPerUnit())
             stretch += QStringLiteral(", ") +
                        siText(double(int64_t(d.to) - d.from) * *s, QStringLiteral("s"));
         stretch += QLatin1Char(')');

@@ -91,12 +91,15 @@ private:
     void differencesChanged();
     // The difference gone to, told in the status bar; none when empty.
     void showStatus(const QString& text);
+    // The time unit was chosen: the lengths shown in seconds follow.
+    void timeUnitChanged();
     // One step of the walk, forwards or back; past either end it asks to start again.
     void step(bool forwards);
     // The window of time that shows a difference readably, with context on both sides.
     std::pair<int32_t, int32_t> windowFor(const Difference& difference) const;
 
     SignalStore& store_;
+    Document& document_;
     Platform& platform_;
     MainView& view_;
     std::unique_ptr<SignalStore> reference_;

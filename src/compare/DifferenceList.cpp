@@ -18,8 +18,8 @@ QString timeText(int32_t time) {
     return time == EndOfTime ? QStringLiteral("fine") : QString::number(time);
 }
 
-QString lengthText(const Difference& d) {
-    return d.to == EndOfTime ? QString() : timeUnitsText(qint64(d.to) - d.from);
+QString lengthText(const Difference& d, std::optional<int> timeUnit) {
+    return d.to == EndOfTime ? QString() : timeUnitsText(qint64(d.to) - d.from, timeUnit);
 }
 
 QString differenceValueText(int32_t value) {
@@ -31,6 +31,15 @@ void DifferenceModel::setDifferences(const std::vector<Difference>* differences)
     differences_ = differences;
     rebuild();
     endResetModel();
+}
+
+void DifferenceModel::setTimeUnit(std::optional<int> option) {
+    if (option == timeUnit_)
+        return;
+    timeUnit_ = option;
+    if (!shown_.empty())
+        emit dataChanged(index(0, LengthColumn), index(int(shown_.size()) - 1, LengthColumn),
+                         {Qt::DisplayRole});
 }
 
 void DifferenceModel::setPin(int pin) {
@@ -112,7 +121,7 @@ QVariant DifferenceModel::data(const QModelIndex& index, int role) const {
     case ToColumn:
         return timeText(d.to);
     case LengthColumn:
-        return lengthText(d);
+        return lengthText(d, timeUnit_);
     case ExpectedColumn:
         return differenceValueText(d.expected);
     case ActualColumn:

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QDockWidget>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -24,6 +25,8 @@ public:
     // Shows only the pin's differences; -1 shows all.
     void setPin(int pin);
     int pin() const { return pin_; }
+    // The document's time unit, for the lengths in seconds (see view/TimeUnit.h).
+    void setTimeUnit(std::optional<int> option);
     // The index in the differences of a row, and the row of an index (-1 when not shown).
     int differenceAt(int row) const { return shown_[size_t(row)]; }
     int rowOf(int difference) const;
@@ -40,6 +43,7 @@ private:
     const std::vector<Difference>* differences_ = nullptr;
     std::vector<int> shown_; // indices into *differences_, in the order shown
     int pin_ = -1;
+    std::optional<int> timeUnit_;
     int sortColumn_ = FromColumn;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
@@ -73,6 +77,6 @@ private:
 // "4061", or "fine" for the end of the document.
 QString timeText(int32_t time);
 // The length of a difference: "3", "3 (3 µs)" once the time unit is known, "" to the end.
-QString lengthText(const Difference& difference);
+QString lengthText(const Difference& difference, std::optional<int> timeUnit);
 // "1", or "nessun valore".
 QString differenceValueText(int32_t value);

@@ -76,7 +76,7 @@ void ExportMenu::saveExport(const QString& filter, const QByteArray& bytes) {
 void ExportMenu::mnuViewExportVcd_Click() {
     if (!anyPinToExport())
         return;
-    // The options follow VcdTimescale's order; the run's choice comes first, a microsecond
+    // The options follow VcdTimescale's order; the document's choice comes first, a microsecond
     // before any, and the measurements take it up.
     const int scale = platform_.chooseOption(
         AppTitle, QStringLiteral("Durata di un'unità di tempo:"),

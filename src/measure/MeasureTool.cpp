@@ -29,7 +29,7 @@ constexpr float HandleReach = 4;
 } // namespace
 
 MeasureTool::MeasureTool(MainView& view, Document& document)
-    : store_(document.store()), view_(view) {
+    : store_(document.store()), document_(document), view_(view) {
     createMenu(view);
     readout = new QLabel(&view.window());
     readout->setObjectName(QStringLiteral("measureReadout"));
@@ -37,6 +37,9 @@ MeasureTool::MeasureTool(MainView& view, Document& document)
     connect(&cursors, &Cursors::changed, this, &MeasureTool::updateReadout);
     connect(&cursors, &Cursors::changed, this, &MeasureTool::refresh);
     connect(&document, &Document::changed, this, &MeasureTool::refresh);
+    // The readout and the box show seconds and hertz once the time unit is known.
+    connect(&document, &Document::timeUnitChanged, this, &MeasureTool::updateReadout);
+    connect(&document, &Document::timeUnitChanged, this, &MeasureTool::refresh);
     view.addInputFilter(this);
     view.addLayer(this);
 }
@@ -215,15 +218,15 @@ QString MeasureTool::readoutText() const {
     const std::optional<int32_t> a = cursors.a(), b = cursors.b();
     QStringList parts;
     if (a)
-        parts << QStringLiteral("A: ") + timeUnitsText(*a);
+        parts << QStringLiteral("A: ") + timeUnitsText(*a, document_.timeUnit());
     if (b)
-        parts << QStringLiteral("B: ") + timeUnitsText(*b);
+        parts << QStringLiteral("B: ") + timeUnitsText(*b, document_.timeUnit());
     if (a && b) {
         const int64_t dt = int64_t(*b) - *a;
-        parts << QStringLiteral("Δt: ") + timeUnitsText(dt);
+        parts << QStringLiteral("Δt: ") + timeUnitsText(dt, document_.timeUnit());
         if (dt != 0) {
             QString inverse = QStringLiteral("1/Δt: ") + QString::number(1.0 / double(dt), 'g', 4);
-            if (const std::optional<double> s = secondsPerUnit())
+            if (const std::optional<double> s = document_.secondsPerUnit())
                 inverse += QStringLiteral(" (") +
                            siText(1.0 / (double(dt) * *s), QStringLiteral("Hz")) + QLatin1Char(')');
             parts << inverse;

@@ -103,6 +103,7 @@ private:
     static QRegion regionOf(const std::vector<Mark>& marks);
 
     SignalStore& store_;
+    Document& document_;
     MainView& view_;
     std::optional<QPointF> pointer_; // over the surface, in its pixels
     std::optional<Cursors::Which> dragging_;

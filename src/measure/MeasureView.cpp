@@ -4,6 +4,7 @@
 #include "measure/Measure.h"
 #include "ui/DrawingSurface.h"
 #include "ui/NumberText.h"
+#include "view/Document.h"
 #include "view/MainView.h"
 #include "view/TimeUnit.h"
 
@@ -36,9 +37,9 @@ QString percentText(double share) {
 }
 
 // A period, with its frequency once the user has said what a time unit is.
-QString periodText(int32_t period) {
+QString periodText(int32_t period, std::optional<double> secondsPerUnit) {
     QString text = formatPlain(period);
-    if (const std::optional<double> s = secondsPerUnit())
+    if (const std::optional<double> s = secondsPerUnit)
         text += QStringLiteral(" (") + siText(period * *s, QStringLiteral("s")) +
                 QStringLiteral(", ") + siText(1.0 / (period * *s), QStringLiteral("Hz")) +
                 QLatin1Char(')');
@@ -58,7 +59,8 @@ QString MeasureTool::hoverText() const {
         if (!m)
             return {};
         lines << QStringLiteral("Valore: ") + formatPlain(m->value)
-              << QStringLiteral("Dall'ultimo cambio: ") + timeUnitsText(m->held);
+              << QStringLiteral("Dall'ultimo cambio: ") +
+                     timeUnitsText(m->held, document_.timeUnit());
         return lines.join(QLatin1Char('\n'));
     }
     const std::optional<PulseMeasure> m = measurePulse(pointsOf(pin), countOf(pin), *t);
@@ -66,9 +68,9 @@ QString MeasureTool::hoverText() const {
         return {};
     lines << QStringLiteral("Livello: ") + formatPlain(m->level);
     if (m->width)
-        lines << QStringLiteral("Impulso: ") + timeUnitsText(*m->width);
+        lines << QStringLiteral("Impulso: ") + timeUnitsText(*m->width, document_.timeUnit());
     if (m->period)
-        lines << QStringLiteral("Periodo: ") + periodText(*m->period);
+        lines << QStringLiteral("Periodo: ") + periodText(*m->period, document_.secondsPerUnit());
     if (m->duty)
         lines << QStringLiteral("Duty cycle: ") + percentText(*m->duty);
     return lines.join(QLatin1Char('\n'));

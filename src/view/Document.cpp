@@ -4,8 +4,6 @@
 #include "view/TimeUnit.h"
 
 Document::Document(SignalStore& store, Form1& form1) : store_(store), form1_(form1) {
-    // A new application is a new run: the time unit is asked again.
-    forgetTimeUnit();
     connect(&form1, &Form1::documentOpened, this, [this](const QString& N) {
         fileName_ = N;
         emit opened(N);
@@ -36,16 +34,21 @@ void Document::setModified(bool modified) {
     emit modifiedChanged(modified);
 }
 
-std::optional<int> Document::timeUnit() const {
-    return chosenTimeUnit();
-}
-
-void Document::setTimeUnit(int option) {
-    rememberTimeUnit(option);
+void Document::setTimeUnit(std::optional<int> option) {
+    if (option && (*option < 0 || *option >= TimeUnitOptions))
+        return;
+    if (option == timeUnit_)
+        return;
+    timeUnit_ = option;
+    emit timeUnitChanged();
 }
 
 int Document::timeUnitOption() const {
-    return ::timeUnitOption();
+    return timeUnit_.value_or(DefaultTimeUnitOption);
+}
+
+std::optional<double> Document::secondsPerUnit() const {
+    return ::secondsPerUnit(timeUnit_);
 }
 
 void Document::storeChanged() {

@@ -27,12 +27,16 @@ public:
     bool modified() const;
     void setModified(bool modified);
 
-    // How long one time unit lasts, chosen once in a run (0 ... 2: 1 ns, 1 µs, 1 ms); nothing
-    // before the user has chosen.
-    std::optional<int> timeUnit() const;
-    void setTimeUnit(int option);
+    // How long one time unit lasts (0 ... 2: 1 ns, 1 µs, 1 ms, see view/TimeUnit.h); nothing
+    // before the user has chosen. It lasts as long as the document object, through New and Open.
+    std::optional<int> timeUnit() const { return timeUnit_; }
+    // Takes a choice (nothing forgets it); an option out of range is ignored. Sends
+    // `timeUnitChanged` when the choice differs.
+    void setTimeUnit(std::optional<int> option);
     // The option to offer first: the one chosen, else a microsecond.
     int timeUnitOption() const;
+    // Seconds in one time unit once the user has chosen, else nothing.
+    std::optional<double> secondsPerUnit() const;
 
     // A user command, an undo or a redo changed the store, or it was emptied: sends `changed`.
     // The history reports every step through here.
@@ -47,10 +51,13 @@ signals:
     // The document was written to N.
     void saved(const QString& N);
     void modifiedChanged(bool modified);
+    // The time unit was chosen or forgotten: texts that show seconds are out of date.
+    void timeUnitChanged();
 
 private:
     SignalStore& store_;
     Form1& form1_;
     QString fileName_;
     bool lastModified_ = false; // as last announced
+    std::optional<int> timeUnit_;
 };

@@ -5,35 +5,11 @@
 #include <array>
 #include <cmath>
 
-namespace {
-
-// The run's choice: one program, one user, one answer until the program ends.
-std::optional<int> chosen;
-
-} // namespace
-
-void rememberTimeUnit(int option) {
-    if (option >= 0 && option < TimeUnitOptions)
-        chosen = option;
-}
-
-std::optional<int> chosenTimeUnit() {
-    return chosen;
-}
-
-int timeUnitOption() {
-    return chosen.value_or(DefaultTimeUnitOption);
-}
-
-std::optional<double> secondsPerUnit() {
+std::optional<double> secondsPerUnit(std::optional<int> option) {
     static constexpr std::array<double, TimeUnitOptions> seconds{1e-9, 1e-6, 1e-3};
-    if (!chosen)
+    if (!option || *option < 0 || *option >= TimeUnitOptions)
         return std::nullopt;
-    return seconds[size_t(*chosen)];
-}
-
-void forgetTimeUnit() {
-    chosen.reset();
+    return seconds[size_t(*option)];
 }
 
 QString siText(double value, const QString& unit) {
@@ -64,9 +40,9 @@ QString siText(double value, const QString& unit) {
            QString::fromUtf8(prefix->text) + unit;
 }
 
-QString timeUnitsText(qint64 units) {
+QString timeUnitsText(qint64 units, std::optional<int> option) {
     QString text = formatPlain(units);
-    if (const std::optional<double> s = secondsPerUnit())
+    if (const std::optional<double> s = secondsPerUnit(option))
         text += QStringLiteral(" (") + siText(double(units) * *s, QStringLiteral("s")) +
                 QLatin1Char(')');
     return text;

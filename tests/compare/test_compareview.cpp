@@ -9,7 +9,7 @@
 #include "signal/SignalStore.h"
 #include "support/AppFixture.h"
 #include "support/TestMain.h"
-#include "view/TimeUnit.h"
+#include "view/Document.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -269,11 +269,11 @@ private slots:
         QCOMPARE(cell(1, 0), QStringLiteral("PIN C0"));
         QCOMPARE(cell(1, 3), QStringLiteral("100"));
         // Once a time unit is known the lengths show seconds too.
-        rememberTimeUnit(1);
+        c.f.app->document().setTimeUnit(1);
         QCOMPARE(cell(1, 3), QStringLiteral("100 (100 µs)"));
         QCOMPARE(c.view.statusText(2), QStringLiteral("Differenza 2 di 3 · PIN C0 · 600–700 "
                                                       "(100, 100 µs) · atteso 1, ottenuto 0"));
-        forgetTimeUnit();
+        c.f.app->document().setTimeUnit(std::nullopt);
         dock->list->sortByColumn(DifferenceModel::LengthColumn, Qt::DescendingOrder);
         QCOMPARE((QStringList{cell(0, 0), cell(1, 0), cell(2, 0)}),
                  (QStringList{QStringLiteral("PIN B3"), QStringLiteral("PIN A0"),

@@ -5,7 +5,7 @@
 #include "support/AppFixture.h"
 #include "support/PaintedArea.h"
 #include "support/TestMain.h"
-#include "view/TimeUnit.h"
+#include "view/Document.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,7 +140,7 @@ private slots:
     // A before every point of C0, B on A0's high and B0's 200.
     void valuesAndReadout() {
         View v;
-        forgetTimeUnit();
+        v.f.app->document().setTimeUnit(std::nullopt);
         v.measure.cursors.setA(500);
         QCOMPARE(v.measure.valuesText(0), QStringLiteral("A 0"));
         QCOMPARE(v.measure.readoutText(), QStringLiteral("A: 500"));
@@ -163,10 +163,12 @@ private slots:
         v.f.platform.choices.enqueue(2);
         v.f.platform.files.enqueue(v.f.path(QStringLiteral("d.vcd")));
         v.f.app->exportMenu().mnuViewExportVcd->trigger();
-        QCOMPARE(chosenTimeUnit().value_or(-1), 2);
+        QCOMPARE(v.f.app->document().timeUnit().value_or(-1), 2);
         QCOMPARE(v.measure.readoutText(),
                  QStringLiteral("A: 500 (500 ms)    B: 2500 (2.5 s)    Δt: 2000 (2 s)    "
                                 "1/Δt: 0.0005 (500 mHz)"));
+        // The label shown follows the choice without waiting for the cursors to move.
+        QCOMPARE(v.measure.readout->text(), v.measure.readoutText());
         // The dialog offers the choice again.
         v.f.platform.choices.enqueue(-1);
         v.f.app->exportMenu().mnuViewExportVcd->trigger();
@@ -175,7 +177,7 @@ private slots:
         v.measure.cursors.hideAll();
         QCOMPARE(v.measure.valuesText(0), QString());
         QVERIFY(!v.w.statusBar()->isVisibleTo(&v.w));
-        forgetTimeUnit();
+        v.f.app->document().setTimeUnit(std::nullopt);
     }
 
     void boxUnderThePointer_data() {

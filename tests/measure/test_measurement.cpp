@@ -1,7 +1,10 @@
 #include "measure/Measure.h"
+#include "support/AppFixture.h"
 #include "support/TestMain.h"
+#include "view/Document.h"
 #include "view/TimeUnit.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <vector>
 
@@ -177,17 +180,24 @@ private slots:
     }
 
     void timeUnitsInSecondsOnceChosen() {
-        forgetTimeUnit();
-        QCOMPARE(timeUnitsText(2200), QStringLiteral("2200"));
-        QCOMPARE(timeUnitOption(), 1);
-        rememberTimeUnit(7); // no such option
-        QVERIFY(!chosenTimeUnit());
-        rememberTimeUnit(2);
-        QCOMPARE(timeUnitsText(2200), QStringLiteral("2200 (2.2 s)"));
-        rememberTimeUnit(0);
-        QCOMPARE(timeUnitsText(2200), QStringLiteral("2200 (2.2 µs)"));
-        QCOMPARE(timeUnitOption(), 0);
-        forgetTimeUnit();
+        AppFixture f;
+        Document& document = f.app->document();
+        QSignalSpy changed(&document, &Document::timeUnitChanged);
+        document.setTimeUnit(std::nullopt);
+        QCOMPARE(timeUnitsText(2200, document.timeUnit()), QStringLiteral("2200"));
+        QCOMPARE(document.timeUnitOption(), 1);
+        document.setTimeUnit(7); // no such option
+        QVERIFY(!document.timeUnit());
+        QCOMPARE(changed.count(), 0);
+        document.setTimeUnit(2);
+        QCOMPARE(timeUnitsText(2200, document.timeUnit()), QStringLiteral("2200 (2.2 s)"));
+        document.setTimeUnit(0);
+        QCOMPARE(timeUnitsText(2200, document.timeUnit()), QStringLiteral("2200 (2.2 µs)"));
+        QCOMPARE(document.timeUnitOption(), 0);
+        document.setTimeUnit(0); // the same choice again
+        QCOMPARE(changed.count(), 2);
+        document.setTimeUnit(std::nullopt);
+        QCOMPARE(changed.count(), 3);
     }
 };
 VELKARO_TEST(MeasurementTest);
