@@ -70,8 +70,8 @@ Application::Application(Platform& platform, EndSignals* endSignals, RecoverySta
     editMenu_ = std::make_unique<EditMenu>(view, document, form5_);
     exportMenu_ = std::make_unique<ExportMenu>(view, document, platform_);
     portPanel_ = std::make_unique<PortPanel>(view, document);
-    generateMenu_ = std::make_unique<GenerateMenu>(
-        GenerateContext{view, document, platform_, form5_, *store_, form2_});
+    generateMenu_ =
+        std::make_unique<GenerateMenu>(GenerateContext{view, document, platform_, form5_});
     measure_ = std::make_unique<MeasureTool>(view, document);
     keepViewLive(document, view);
     traceEditing_ = std::make_unique<TraceEditing>(view, document, platform_);

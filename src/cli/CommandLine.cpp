@@ -11,7 +11,6 @@
 #include "signal/SignalStore.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>

@@ -161,6 +161,14 @@ std::vector<int> pinsInOneOnly(const SignalStore& expected, const SignalStore& a
     return pins;
 }
 
+std::vector<int> pinsInEither(const SignalStore& expected, const SignalStore& actual) {
+    std::vector<int> pins;
+    for (int pin = 0; pin < PinCount; ++pin)
+        if (present(expected, pin) || present(actual, pin))
+            pins.push_back(pin);
+    return pins;
+}
+
 QString compareSummary(const std::vector<Difference>& differences,
                        const std::vector<int>& inOneOnly) {
     QString text;

@@ -36,6 +36,8 @@ std::vector<Difference> compareStores(const SignalStore& expected, const SignalS
 
 // The pins present in one store and absent from the other, by PinIndex.
 std::vector<int> pinsInOneOnly(const SignalStore& expected, const SignalStore& actual);
+// The pins present in either store, by PinIndex.
+std::vector<int> pinsInEither(const SignalStore& expected, const SignalStore& actual);
 
 // "3 pin diversi, 12 differenze, la prima a 1200 su PIN C0", or "Nessuna differenza." Pins present
 // in only one store are named on a second line.

@@ -1,7 +1,5 @@
 #include "compare/CompareReport.h"
 
-#include "signal/SignalStore.h"
-
 #include <QXmlStreamWriter>
 
 namespace {
@@ -96,14 +94,6 @@ QByteArray junitReport(const std::vector<Difference>& differences, const ReportC
 }
 
 } // namespace
-
-std::vector<int> pinsInEither(const SignalStore& expected, const SignalStore& actual) {
-    std::vector<int> pins;
-    for (int pin = 0; pin < PinCount; ++pin)
-        if (expected.pin(pin).pointCount > 0 || actual.pin(pin).pointCount > 0)
-            pins.push_back(pin);
-    return pins;
-}
 
 QByteArray compareReport(const std::vector<Difference>& differences, ReportFormat format,
                          const ReportContext& context) {

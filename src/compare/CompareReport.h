@@ -21,9 +21,6 @@ struct ReportContext {
     std::vector<int> pins;
 };
 
-// The pins present in either store, by PinIndex.
-std::vector<int> pinsInEither(const SignalStore& expected, const SignalStore& actual);
-
 // Text: one differenceLine a line. CSV: the header "pin,from,to,expected,actual", then one row
 // a difference, an empty field for no value. JUnit XML: one testsuite of one testcase per pin,
 // a failure on each pin that differs listing its differences.

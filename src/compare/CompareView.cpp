@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTimer>

@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <numeric>
 
 QString timeText(int32_t time) {
     return time == EndOfTime ? QStringLiteral("fine") : QString::number(time);

@@ -10,9 +10,7 @@
 #include "view/MainView.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImage>
 #include <algorithm>
 #include <vector>
 

@@ -70,7 +70,7 @@ QComboBox* GeneratorDialog::addChoice(const char* name, const QString& label,
 
 QComboBox* GeneratorDialog::addPinChoice(const char* name, const QString& label) {
     QComboBox* box = addChoice(name, label, {});
-    fillPinChoice(box, context_.store);
+    fillPinChoice(box, context_.document.store());
     return box;
 }
 
@@ -130,7 +130,7 @@ bool GeneratorDialog::readByteFields(std::vector<uint8_t>& bytes, int32_t& start
 
 void GeneratorDialog::refreshPins() {
     for (QComboBox* box : pinBoxes())
-        fillPinChoice(box, context_.store);
+        fillPinChoice(box, context_.document.store());
 }
 
 void GeneratorDialog::presetPins() {
@@ -146,7 +146,7 @@ void GeneratorDialog::presetPins() {
         for (int pass = 0; pass < 2 && index < 0; ++pass)
             for (int k = 0; k < box->count() && index < 0; ++k) {
                 const int pin = box->itemData(k).toInt();
-                if (free(pin) && (pass == 1 || context_.store.pin(pin).pointCount <= 0))
+                if (free(pin) && (pass == 1 || context_.document.store().pin(pin).pointCount <= 0))
                     index = k;
             }
         const QSignalBlocker blocker(box);
@@ -200,7 +200,7 @@ void GeneratorDialog::updatePreview() {
 }
 
 QString GeneratorDialog::previewOf(const Request& request) const {
-    QString text = previewText(planGeneration(context_.store, request.waves));
+    QString text = previewText(planGeneration(context_.document.store(), request.waves));
     if (request.start < request.earliestStart)
         text += QStringLiteral("\nDa ") + formatPlain(request.start) + QLatin1Char(' ') +
                 request.idleLack + QStringLiteral(": «Genera» propone di iniziare da ") +
@@ -231,7 +231,7 @@ void GeneratorDialog::Genera_Click() {
         if (!request)
             return;
     }
-    const GenerationPlan plan = planGeneration(context_.store, request->waves);
+    const GenerationPlan plan = planGeneration(context_.document.store(), request->waves);
     if (!plan.refusal.isEmpty()) {
         platform.messageBox(plan.refusal, MsgButtons::Ok, MsgIcon::Warning);
         return;
@@ -263,15 +263,15 @@ void GeneratorDialog::Genera_Click() {
     for (const QComboBox* box : pinBoxes())
         lastUsed_.push_back(pinOf(box));
     {
-        const StoreCommand command(context_.store, request->name, AllPins);
-        applyGeneration(context_.store, plan);
+        const StoreCommand command(context_.document.store(), request->name, AllPins);
+        applyGeneration(context_.document.store(), plan);
         refreshWindows(plan);
     }
     hide();
 }
 
 void GeneratorDialog::refreshWindows(const GenerationPlan& plan) {
-    Form2& form2 = context_.form2.get();
+    Form2& form2 = context_.view.pinConfig().get();
     form2.InizializzaForm2();
     bool anyCreated = false;
     for (const PinWrite& w : plan.pins) {
@@ -320,7 +320,7 @@ std::optional<GeneratorDialog::Request> PortBytesDialog::readRequest(Fault& faul
     request.name = QStringLiteral("byte su porta ") + portLetter(port);
     uint8_t bits = 0;
     for (int k = 0; k < BitCount; ++k) {
-        const PinSlot& slot = context_.store.pins[port][k];
+        const PinSlot& slot = context_.document.store().pins[port][k];
         if (slot.pointCount <= 0 || slot.type == Input)
             bits = uint8_t(bits | (1U << k));
         else

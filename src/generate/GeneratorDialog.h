@@ -14,12 +14,11 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SignalStore;
 class Document;
-class Form2;
 class MainView;
 class Form5;
 class Platform;
-class SignalStore;
 
 // What a generator dialog needs of the program.
 struct GenerateContext {
@@ -27,8 +26,6 @@ struct GenerateContext {
     Document& document;
     Platform& platform;
     LazyForm<Form5>& form5;
-    SignalStore& store;     // the document's
-    LazyForm<Form2>& form2; // the view's pin configuration
 };
 
 // A generator's window: its fields in a form, a preview line of what "Genera" would write, and
